@@ -1,0 +1,81 @@
+#include "platform/Automatizacion.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/Proceso.h"
+
+namespace plataforma {
+
+namespace {
+using Fabrica = Objeto* (*)(const char*);
+
+struct Registro {
+    std::string carpeta;                 // empty: the executable's folder
+    std::set<std::string> retiradas;     // "library.class", as given
+    std::map<std::string, Fabrica> bibliotecas;
+};
+
+Registro& registro() {
+    static Registro r;
+    return r;
+}
+
+[[noreturn]] void noSePuede(const std::string& nombre, const std::string& motivo) {
+    Eleva(err::NoSePuedeCrearObjeto,
+          "El componente ActiveX no puede crear el objeto \"" + nombre + "\": " + motivo);
+}
+
+// Libraries stay loaded for the whole run: their objects' code lives there.
+Fabrica fabrica(const std::string& biblioteca, const std::string& nombre) {
+    auto& r = registro();
+    if (auto i = r.bibliotecas.find(biblioteca); i != r.bibliotecas.end()) return i->second;
+    if (biblioteca.empty() || biblioteca.find('/') != std::string::npos)
+        noSePuede(nombre, "nombre de biblioteca no válido");
+    std::string carpeta = r.carpeta.empty() ? CarpetaEjecutable() : r.carpeta;
+    std::string ruta = carpeta + "/lib" + biblioteca + ".so";
+    void* h = ::dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = ::dlerror();
+        noSePuede(nombre, "no se puede cargar la biblioteca " + ruta + " (" + (e ? e : "") + ")");
+    }
+    auto f = reinterpret_cast<Fabrica>(::dlsym(h, "CreaComponente"));
+    if (!f) noSePuede(nombre, "la biblioteca " + ruta + " no es una biblioteca de componentes");
+    r.bibliotecas.emplace(biblioteca, f);
+    return f;
+}
+
+std::shared_ptr<Objeto> crea(const std::string& biblioteca, const std::string& clase,
+                             const std::string& nombre) {
+    Fabrica f = fabrica(biblioteca, nombre);
+    Objeto* o = f(clase.c_str());
+    if (!o) noSePuede(nombre, "la clase " + clase + " no existe en la biblioteca " + biblioteca);
+    return std::shared_ptr<Objeto>(o);
+}
+} // namespace
+
+std::shared_ptr<Objeto> CreaObjetoPorNombre(const std::string& nombre) {
+    auto punto = nombre.find('.');
+    if (punto == std::string::npos || punto == 0 || punto + 1 == nombre.size())
+        noSePuede(nombre, "el nombre debe ser biblioteca.clase");
+    if (registro().retiradas.count(nombre)) noSePuede(nombre, "la clase no está registrada");
+    return crea(nombre.substr(0, punto), nombre.substr(punto + 1), nombre);
+}
+
+std::shared_ptr<Objeto> CreaObjetoDeClase(const std::string& biblioteca, const std::string& clase) {
+    return crea(biblioteca, clase, biblioteca + "." + clase);
+}
+
+void FijaCarpetaComponentes(const std::string& carpeta) {
+    auto& r = registro();
+    r.carpeta = carpeta;
+    r.bibliotecas.clear();
+}
+
+void RetiraClase(const std::string& nombre) { registro().retiradas.insert(nombre); }
+void RestauraClases() { registro().retiradas.clear(); }
+
+} // namespace plataforma

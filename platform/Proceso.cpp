@@ -1,0 +1,36 @@
+#include "platform/Proceso.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/Error.h"
+
+namespace plataforma {
+
+namespace {
+std::filesystem::path rutaEjecutable() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) Eleva(err::ErrorAccesoArchivo, "No se puede saber la ruta del programa: " + ec.message());
+    return p;
+}
+} // namespace
+
+std::string CarpetaEjecutable() {
+    auto carpeta = rutaEjecutable().parent_path().string();
+    return carpeta.empty() ? "/" : carpeta;
+}
+
+std::string NombreBaseEjecutable() { return rutaEjecutable().stem().string(); }
+
+void CambiaCarpeta(const std::string& carpeta) {
+    if (::chdir(carpeta.c_str()) != 0)
+        Eleva(err::ErrorAccesoArchivo,
+              "No se puede cambiar a la carpeta " + carpeta + ": " + std::strerror(errno));
+}
+
+void CambiaUnidad(const std::string&) {}
+
+} // namespace plataforma
