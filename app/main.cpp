@@ -1,1 +1,14 @@
-int main() { return 0; }  // the window comes next
+#include <QApplication>
+
+#include "app/frmPrincipal.h"
+#include "platform/gui/Interfaz.h"
+
+// Starting the program loads the main window; its load step is the start-up.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    plataforma::PreparaInterfaz(app);
+    frmPrincipal ventana;
+    ventana.Carga();
+    ventana.Muestra();
+    return app.exec();
+}

@@ -1,0 +1,208 @@
+#include "app/frmPrincipal.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "app/copiaventas.xpm"
+#include "platform/Automatizacion.h"
+#include "platform/Fecha.h"
+#include "platform/Proceso.h"
+#include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
+#include "platform/gui/MsgBox.h"
+#include "settings/Configuracion.h"
+#include "startup/DeConexionRemota.h"
+#include "startup/modComun.h"
+
+using namespace plataforma;
+
+std::string ComponeRutaIni(const std::string& carpeta, const std::string& nombreBase) {
+    return carpeta + SeparadorCarpeta + nombreBase + ".ini";
+}
+
+std::string ResumenConexiones(const std::string& servidorOrigen, const std::string& baseOrigen,
+                              const std::string& baseEspejo) {
+    return " Servidor: " + servidorOrigen + "\r" + "  Base de datos ORIGEN: " + baseOrigen + "\r" +
+           "  Base de datos ESPEJO: " + baseEspejo;
+}
+
+namespace {
+// Twips to pixels at 96 dots per inch.
+constexpr int px(int twips) { return twips / 15; }
+
+void coloca(QWidget& w, int izquierda, int arriba, int ancho, int alto) {
+    w.setGeometry(px(izquierda), px(arriba), px(ancho), px(alto));
+}
+} // namespace
+
+frmPrincipal::frmPrincipal()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Label3(new Etiqueta(this)),
+      cmdProceder(new QPushButton(QStringLiteral("&Proceder"), this)),
+      Label1(new Etiqueta(this)),
+      Label2(nullptr),
+      Label4(nullptr),
+      mkeFecha_{} {
+    // Children in tab-index order, so the focus chain follows it.
+    mkeFecha_[0] = new MaskEdBox(this);
+    const_cast<Etiqueta*&>(Label2) = new Etiqueta(this);
+    const_cast<Etiqueta*&>(Label4) = new Etiqueta(this);
+    mkeFecha_[1] = new MaskEdBox(this);
+
+    setWindowTitle(QStringLiteral("Copiar ventas a espejo"));
+    setWindowIcon(QIcon(QPixmap(icono_copiaventas)));
+    QFont fuente(QStringLiteral("MS Sans Serif"));
+    fuente.setPointSizeF(9.75);
+    fuente.setWeight(QFont::Normal);
+    setFont(fuente);
+    setFixedSize(px(6135), px(4785));
+
+    coloca(*Label3, 480, 120, 5175, 1095);
+    Label3->setWordWrap(true);
+    Label3->setAutoFillBackground(true);
+    QPalette paleta = Label3->palette();
+    paleta.setColor(QPalette::Window, QColor(224, 243, 254));
+    Label3->setPalette(paleta);
+
+    coloca(*cmdProceder, 4440, 3960, 1215, 615);
+
+    coloca(*Label1, 480, 3000, 5175, 855);
+    Label1->setWordWrap(true);
+    Label1->hide();
+
+    coloca(*mkeFecha_[0], 2280, 1440, 1575, 375);
+
+    // These two size themselves to their text.
+    Label2->Caption("Fecha inicial:");
+    coloca(*Label2, 480, 1440, 1170, 240);
+    Label2->adjustSize();
+    Label4->Caption("Fecha final:");
+    coloca(*Label4, 480, 2280, 1020, 240);
+    Label4->adjustSize();
+
+    coloca(*mkeFecha_[1], 2280, 2160, 1575, 375);
+
+    setTabOrder(mkeFecha_[0], mkeFecha_[1]);
+    setTabOrder(mkeFecha_[1], cmdProceder);
+
+    for (int16_t i = 0; i < 2; ++i) {
+        MaskEdBox& caja = *mkeFecha_[i];
+        caja.GotFocus = [this, i] { mkeFecha_GotFocus(i); };
+        caja.KeyDown = [this, i](int16_t& KeyCode, int16_t& Shift) { mkeFecha_KeyDown(i, KeyCode, Shift); };
+        caja.KeyPress = [this, i](int16_t& KeyAscii) { mkeFecha_KeyPress(i, KeyAscii); };
+    }
+    QObject::connect(cmdProceder, &QPushButton::clicked, this,
+                     [this] { EjecutaManejador([this] { cmdProceder_Click(); }); });
+}
+
+void frmPrincipal::Carga() {
+    EjecutaManejador([this] { Form_Load(); });
+}
+
+void frmPrincipal::Muestra() {
+    CentraEnPantalla(*this);
+    show();
+    CentraEnPantalla(*this);
+    activateWindow();
+    raise();
+}
+
+Ref<mktv5::BasesDD>& frmPrincipal::BaseEspejo() {
+    if (BaseEspejo_.Vacio()) BaseEspejo_ = Como<mktv5::BasesDD>(CreaObjetoDeClase("mktv5", "BasesDD"));
+    return BaseEspejo_;
+}
+
+void frmPrincipal::Form_Load() {
+    PrimeraVez = true;
+    CambiaCarpeta(CarpetaEjecutable());
+    CambiaUnidad(CarpetaEjecutable());
+    RutaIni = ComponeRutaIni(CarpetaEjecutable(), NombreBaseEjecutable());
+    DeConexionRemota::CreaObjeto(BaseEspejo(), "BasesDD", "mktv5");
+    if (!modComun::IniciaEntorno(RutaIni)) Unload();
+    AsignaConexiones(RutaIni, BaseEspejo());
+    PreparaFechas();
+    Label3->Caption(ResumenConexiones(modComun::BaseOrigen->Servidor(), modComun::BaseOrigen->BaseDatos(),
+                                      BaseEspejo()->BaseDatos()));
+}
+
+void frmPrincipal::Form_Activate() {
+    if (PrimeraVez) {
+        PrimeraVez = false;
+        mkeFecha(0).SetFocus();
+    }
+}
+
+void frmPrincipal::Form_Unload(int16_t&) {
+    modComun::LiberaObjetos();
+    End(0);
+}
+
+void frmPrincipal::Unload() {
+    int16_t Cancel = 0;
+    Form_Unload(Cancel);
+}
+
+void frmPrincipal::PreparaFechas() {
+    for (int16_t i = 0; i < 2; ++i) {
+        mkeFecha(i).Format(modComun::ObjLibMKRA->FormatoFecha());
+        mkeFecha(i).Mask(modComun::ObjLibMKRA->MascaraFecha());
+    }
+}
+
+void frmPrincipal::mkeFecha_GotFocus(int16_t Index) { modComun::ObjLibMKRA->Resalta(mkeFecha(Index)); }
+
+void frmPrincipal::mkeFecha_KeyDown(int16_t, int16_t& KeyCode, int16_t&) {
+    modComun::ObjLibMKRA->Teclas(KeyCode);
+}
+
+void frmPrincipal::mkeFecha_KeyPress(int16_t, int16_t& KeyAscii) {
+    modComun::ObjLibMKRA->Enter(KeyAscii, "9");
+}
+
+void frmPrincipal::cmdProceder_Click() {
+    for (int16_t i = 0; i < 2; ++i) {
+        if (!EsFecha(mkeFecha(i).Text())) {
+            Beep();
+            mkeFecha(i).SetFocus();
+            return;
+        }
+    }
+    if (MsgBox("¿Desea proceder a copiar información de ventas?", vb::YesNo | vb::Question | vb::DefaultButton2,
+               "Proceder") == vb::No)
+        return;
+    Habilita(*this, false);
+    CopiaVentas(*this, modComun::BaseOrigen, BaseEspejo(), modComun::ObjLibMKRA);
+    Habilita(*this, true);
+    MsgBox("Proceso terminado", vb::Information | vb::OKOnly, "Fin");
+    Unload();
+}
+
+std::string frmPrincipal::TextoFecha(int indice) { return mkeFecha(static_cast<int16_t>(indice)).Text(); }
+
+void frmPrincipal::Label1Caption(const std::string& texto) { Label1->Caption(texto); }
+
+void frmPrincipal::Label1Visible(bool visible) { Label1->setVisible(visible); }
+
+void frmPrincipal::DoEvents() { plataforma::DoEvents(); }
+
+void frmPrincipal::AvisaError(const std::string& titulo, const std::string& texto) {
+    MsgBox(texto, vb::Critical | vb::OKOnly, titulo);
+}
+
+bool frmPrincipal::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) EjecutaManejador([this] { Form_Activate(); });
+    return QWidget::event(e);
+}
+
+void frmPrincipal::closeEvent(QCloseEvent* e) {
+    // An unload always goes through: it ends the process. In test mode the
+    // window stays as it was, so it can be looked at.
+    e->ignore();
+    EjecutaManejador([this] { Unload(); });
+}

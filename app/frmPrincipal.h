@@ -1,0 +1,71 @@
+#pragma once
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "components/BasesDD.h"
+#include "copy/CopiaVentas.h"
+#include "platform/Ref.h"
+#include "platform/gui/Etiqueta.h"
+#include "platform/gui/MaskEdBox.h"
+
+// RutaIni from the executable's folder and base name. The separator is
+// always added: a root folder gives two in a row.
+std::string ComponeRutaIni(const std::string& carpeta, const std::string& nombreBase);
+
+// The connection summary of Label3, three lines broken by character 13.
+std::string ResumenConexiones(const std::string& servidorOrigen, const std::string& baseOrigen,
+                              const std::string& baseEspejo);
+
+// The main window. Carga runs the start-up (Form_Load) before it is shown;
+// Muestra shows it centred and active. Unloading it ends the process.
+class frmPrincipal : public QWidget, public VentanaCopia {
+public:
+    frmPrincipal();
+
+    void Carga();
+    void Muestra();
+
+    // Controls, in tab-index order.
+    plataforma::Etiqueta* const Label3;
+    QPushButton* const cmdProceder;
+    plataforma::Etiqueta* const Label1;
+    plataforma::Etiqueta* const Label2;
+    plataforma::Etiqueta* const Label4;
+    plataforma::MaskEdBox& mkeFecha(int16_t Index) { return *mkeFecha_.at(Index); }
+
+    // State of the window.
+    std::string RutaIni;
+    bool PrimeraVez = false;
+    // Never empty when read: a BasesDD is made straight from its class.
+    plataforma::Ref<mktv5::BasesDD>& BaseEspejo();
+
+    // Handlers, each called as its event's entry would call it.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload(int16_t& Cancel);
+    void Unload();
+    void PreparaFechas();
+    void mkeFecha_GotFocus(int16_t Index);
+    void mkeFecha_KeyDown(int16_t Index, int16_t& KeyCode, int16_t& Shift);
+    void mkeFecha_KeyPress(int16_t Index, int16_t& KeyAscii);
+    void cmdProceder_Click();
+
+    // What the copy uses of the window.
+    std::string TextoFecha(int indice) override;
+    void Label1Caption(const std::string& texto) override;
+    void Label1Visible(bool visible) override;
+    void DoEvents() override;
+    void AvisaError(const std::string& titulo, const std::string& texto) override;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    std::array<plataforma::MaskEdBox*, 2> mkeFecha_;
+    plataforma::Ref<mktv5::BasesDD> BaseEspejo_;
+};

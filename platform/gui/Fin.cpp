@@ -1,0 +1,94 @@
+#include "platform/gui/Fin.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/gui/MsgBox.h"
+
+namespace plataforma {
+
+namespace {
+struct EstadoDeFin {
+    bool prueba = false;
+    std::optional<int> estado;
+};
+EstadoDeFin& fin() {
+    static EstadoDeFin f;
+    return f;
+}
+
+// A box waiting in its own event loop below the end must return, so its
+// caller can unwind.
+void cierraCajasPendientes() {
+    std::vector<QPointer<QMessageBox>> cajas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<QMessageBox*>(w); c && c->isVisible()) cajas.emplace_back(c);
+    for (auto& c : cajas)
+        if (c) c->done(0);
+}
+} // namespace
+
+void End(int estado) {
+    if (!fin().prueba) {
+        std::fflush(nullptr);
+        std::_Exit(estado);
+    }
+    if (!fin().estado) fin().estado = estado;
+    cierraCajasPendientes();
+    throw FinDelProceso{*fin().estado};
+}
+
+void FijaModoPruebaFin(bool prueba) { fin().prueba = prueba; }
+bool ModoPruebaFin() { return fin().prueba; }
+bool ProcesoTerminado() { return fin().estado.has_value(); }
+std::optional<int> EstadoFin() { return fin().estado; }
+void ReiniciaFin() { fin().estado.reset(); }
+
+void CompruebaFin() {
+    if (fin().estado) throw FinDelProceso{*fin().estado};
+}
+
+void InformaError(int numero, const std::string& descripcion) {
+    MsgBox("Se ha producido el error nº " + std::to_string(numero) + ":\r\n" + descripcion +
+               "\r\n\r\nEl programa se cerrará.",
+           vb::Critical | vb::OKOnly, "Error en tiempo de ejecución");
+    End(1);
+}
+
+void EjecutaManejador(const std::function<void()>& manejador) {
+    if (ProcesoTerminado()) return;
+    try {
+        try {
+            manejador();
+        } catch (const FinDelProceso&) {
+            throw;
+        } catch (const Error& e) {
+            InformaError(e.Number(), e.Description());
+        } catch (const std::bad_alloc&) {
+            InformaError(7, "Memoria insuficiente");
+        } catch (const std::exception& e) {
+            InformaError(51, std::string("Error interno: ") + e.what());
+        } catch (...) {
+            InformaError(51, "Error interno de tipo desconocido");
+        }
+    } catch (const FinDelProceso&) {
+        // recorded by End; the handler simply stops here
+    } catch (...) {
+        // The report itself failed: end without another box.
+        if (!fin().prueba) {
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        if (!fin().estado) fin().estado = 1;
+    }
+}
+
+} // namespace plataforma

@@ -1,0 +1,220 @@
+#include "platform/gui/MaskEdBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/Error.h"
+#include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
+
+namespace plataforma {
+
+namespace {
+constexpr QChar Indicador = u'_';
+
+// The mask as Qt's line edit reads it.
+QString mascaraQt(const std::string& mascara) {
+    static const QString especiales = QStringLiteral("AaNnXx90DdHhBb#><!\\[]{};");
+    QString qt;
+    const QString m = QString::fromStdString(mascara);
+    for (qsizetype i = 0; i < m.size(); ++i) {
+        const QChar c = m[i];
+        switch (c.unicode()) {
+        case '#': case '9': qt += u'9'; break;
+        case '?': qt += u'a'; break;
+        case 'A': qt += u'N'; break;
+        case 'a': qt += u'n'; break;
+        case '&': qt += u'X'; break;
+        case 'C': qt += u'x'; break;
+        case '\\':
+            if (i + 1 < m.size()) ++i;
+            [[fallthrough]];
+        default:
+            if (especiales.contains(m[i])) qt += u'\\';
+            qt += m[i];
+        }
+    }
+    return qt + u';' + Indicador;
+}
+
+// For each place of the mask: the literal, or 0 and the test of a character.
+struct Lugar {
+    QChar literal;
+    bool (*vale)(QChar);
+};
+std::vector<Lugar> lugares(const std::string& mascara) {
+    std::vector<Lugar> l;
+    const QString m = QString::fromStdString(mascara);
+    for (qsizetype i = 0; i < m.size(); ++i) {
+        switch (m[i].unicode()) {
+        case '#': case '9': l.push_back({QChar(), [](QChar c) { return c >= u'0' && c <= u'9'; }}); break;
+        case '?': l.push_back({QChar(), [](QChar c) { return c.isLetter(); }}); break;
+        case 'A': case 'a': l.push_back({QChar(), [](QChar c) { return c.isLetterOrNumber(); }}); break;
+        case '&': case 'C': l.push_back({QChar(), [](QChar c) { return c.isPrint(); }}); break;
+        case '\\':
+            if (i + 1 < m.size()) ++i;
+            [[fallthrough]];
+        default: l.push_back({m[i], nullptr});
+        }
+    }
+    return l;
+}
+
+// Windows virtual-key numbers of the keys a box may see.
+constexpr std::array<std::pair<int, int16_t>, 31> Teclas{{
+    {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},       {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
+    {Qt::Key_Shift, 16},     {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},      {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},  {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},      {Qt::Key_Home, 36},     {Qt::Key_Left, 37},
+    {Qt::Key_Up, 38},        {Qt::Key_Right, 39},    {Qt::Key_Down, 40},     {Qt::Key_Insert, 45},
+    {Qt::Key_Delete, 46},    {Qt::Key_Semicolon, 186}, {Qt::Key_Plus, 187},  {Qt::Key_Comma, 188},
+    {Qt::Key_Minus, 189},    {Qt::Key_Period, 190},  {Qt::Key_Slash, 191},   {Qt::Key_Asterisk, 106},
+    {Qt::Key_NumLock, 144},  {Qt::Key_Ntilde, 192},  {Qt::Key_Backtab, 9},
+}};
+} // namespace
+
+MaskEdBox::MaskEdBox(QWidget* padre) : QLineEdit(padre) {}
+
+void MaskEdBox::Format(const std::string& formato) { formato_ = formato; }
+
+void MaskEdBox::Mask(const std::string& mascara) {
+    mascara_ = mascara;
+    setInputMask(mascara.empty() ? QString() : mascaraQt(mascara));
+}
+
+std::string MaskEdBox::Text() const {
+    return (mascara_.empty() ? text() : displayText()).toStdString();
+}
+
+void MaskEdBox::Text(const std::string& texto) {
+    if (mascara_.empty()) {
+        setText(QString::fromStdString(texto));
+        return;
+    }
+    const auto l = lugares(mascara_);
+    const QString t = QString::fromStdString(texto);
+    bool cabe = t.size() == static_cast<qsizetype>(l.size());
+    for (qsizetype i = 0; cabe && i < t.size(); ++i)
+        cabe = l[i].vale ? (t[i] == Indicador || l[i].vale(t[i])) : t[i] == l[i].literal;
+    if (!cabe)
+        Eleva(380, "El valor de la propiedad no es válido: \"" + texto +
+                       "\" no se ajusta a la máscara " + mascara_);
+    setText(t);
+}
+
+int32_t MaskEdBox::SelStart() const {
+    return static_cast<int32_t>(hasSelectedText() ? selectionStart() : cursorPosition());
+}
+
+void MaskEdBox::SelStart(int32_t inicio) {
+    setCursorPosition(std::clamp<int>(inicio, 0, static_cast<int>(displayText().size())));
+}
+
+int32_t MaskEdBox::SelLength() const { return static_cast<int32_t>(selectedText().size()); }
+
+void MaskEdBox::SelLength(int32_t largo) {
+    const int inicio = SelStart();
+    const int fin = std::clamp<int>(inicio + std::max(largo, 0), inicio,
+                                    static_cast<int>(displayText().size()));
+    setSelection(inicio, fin - inicio);
+}
+
+void MaskEdBox::SetFocus() { FijaFoco(*this); }
+
+int16_t MaskEdBox::CodigoDeTecla(int tecla, Qt::KeyboardModifiers modificadores) {
+    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
+        return static_cast<int16_t>((modificadores & Qt::KeypadModifier) ? 96 + (tecla - Qt::Key_0) : tecla);
+    if (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) return static_cast<int16_t>(tecla);
+    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F24) return static_cast<int16_t>(112 + (tecla - Qt::Key_F1));
+    for (const auto& [qt, vk] : Teclas)
+        if (qt == tecla) return vk;
+    return 0;
+}
+
+int MaskEdBox::TeclaQtDeCodigo(int16_t codigo) {
+    if ((codigo >= '0' && codigo <= '9') || (codigo >= 'A' && codigo <= 'Z')) return codigo;
+    if (codigo >= 96 && codigo <= 105) return Qt::Key_0 + (codigo - 96);
+    if (codigo >= 112 && codigo <= 135) return Qt::Key_F1 + (codigo - 112);
+    for (const auto& [qt, vk] : Teclas)
+        if (vk == codigo) return qt;
+    return Qt::Key_unknown;
+}
+
+void MaskEdBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    EjecutaManejador([this] {
+        if (GotFocus) GotFocus();
+    });
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* e) {
+    EjecutaManejador([this, e] { procesaTecla(e); });
+}
+
+void MaskEdBox::procesaTecla(QKeyEvent* e) {
+    QPointer<MaskEdBox> yo(this);
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const int16_t original = CodigoDeTecla(e->key(), mods);
+    int16_t codigo = original;
+    if (codigo != 0 && KeyDown) {
+        int16_t shift = static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
+                                             ((mods & Qt::ControlModifier) ? 2 : 0) |
+                                             ((mods & Qt::AltModifier) ? 4 : 0));
+        KeyDown(codigo, shift);
+        if (!yo) return;
+    }
+    // The character, as the key's character message would bring it.
+    // Delete brings no character.
+    const QString texto = e->text();
+    const bool conCaracter = texto.size() == 1 && texto[0].unicode() > 0 && texto[0].unicode() < 256 &&
+                             texto[0].unicode() != 0x7f;
+    if (!conCaracter) {
+        if (codigo == 0 && original != 0) return;  // swallowed
+        if (codigo == original) QLineEdit::keyPressEvent(e);
+        else actuaTecla(codigo, mods);
+        return;
+    }
+    if (codigo != original && codigo != 0) actuaTecla(codigo, mods);
+    int16_t ascii = static_cast<int16_t>(texto[0].unicode());
+    const int16_t asciiOriginal = ascii;
+    if (KeyPress) {
+        KeyPress(ascii);
+        if (!yo) return;
+    }
+    if (ascii == 0) return;  // swallowed
+    if (ascii == asciiOriginal && codigo == original) QLineEdit::keyPressEvent(e);
+    else actuaCaracter(ascii);
+}
+
+// What the box does for a key it did not get from the keyboard.
+void MaskEdBox::actuaTecla(int16_t codigo, Qt::KeyboardModifiers modificadores) {
+    const int tecla = TeclaQtDeCodigo(codigo);
+    if (tecla == Qt::Key_unknown) return;
+    QString texto;
+    if (tecla == Qt::Key_Delete) texto = QChar(0x7f);
+    QKeyEvent ev(QEvent::KeyPress, tecla, modificadores & ~Qt::KeypadModifier, texto);
+    // A character key's text comes with its KeyPress, not here.
+    if (tecla >= Qt::Key_Space && tecla <= Qt::Key_ydiaeresis) return;
+    QLineEdit::keyPressEvent(&ev);
+}
+
+void MaskEdBox::actuaCaracter(int16_t ascii) {
+    int tecla = Qt::Key_unknown;
+    switch (ascii) {
+    case 8: tecla = Qt::Key_Backspace; break;
+    case 9: tecla = Qt::Key_Tab; break;
+    case 13: tecla = Qt::Key_Return; break;
+    case 27: tecla = Qt::Key_Escape; break;
+    default:
+        if (ascii >= 32 && ascii < 256) tecla = QChar(ascii).toUpper().unicode();
+    }
+    QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier, QString(QChar(ascii)));
+    QLineEdit::keyPressEvent(&ev);
+}
+
+} // namespace plataforma

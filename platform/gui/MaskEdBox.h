@@ -1,0 +1,64 @@
+#pragma once
+#include <QLineEdit>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Teclado.h"
+
+namespace plataforma {
+
+// The masked edit box (MSMask.MaskEdBox) in the form the date boxes need.
+// Mask: '#' and '9' take a digit, '?' a letter, 'A' and 'a' a letter or
+// digit, '&' and 'C' any character, '\' makes the next character a literal;
+// every other character stands as a literal. An empty place shows the
+// prompt '_'. Text gives the literals and prompts too ("05/03/20__",
+// "__/__/____" when nothing was typed).
+//
+// Events, raised before the box acts on the key: KeyDown with the key code
+// (VB virtual-key numbers: 13 Enter, 37-40 arrows, 46 Delete, '0'-'9',
+// 'A'-'Z'...) and the shift state (1 Shift, 2 Ctrl, 4 Alt); then, for a key
+// that gives a character, KeyPress with its code. A key set to 0 is
+// swallowed; a changed key is the one the box acts on. GotFocus after the
+// box has the focus. Each event runs as a handler entry (EjecutaManejador).
+class MaskEdBox : public QLineEdit, public ControlTexto {
+public:
+    explicit MaskEdBox(QWidget* padre = nullptr);
+
+    std::string Format() const { return formato_; }
+    void Format(const std::string& formato);
+    std::string Mask() const { return mascara_; }
+    void Mask(const std::string& mascara);
+
+    std::string Text() const override;
+    // A text that does not fit the mask raises error 380.
+    void Text(const std::string& texto);
+    int32_t SelStart() const;
+    void SelStart(int32_t inicio) override;
+    int32_t SelLength() const;
+    void SelLength(int32_t largo) override;
+    void SetFocus();
+
+    std::function<void()> GotFocus;
+    std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
+    std::function<void(int16_t& KeyAscii)> KeyPress;
+
+    // Key numbers both ways; 0 for a key without one.
+    static int16_t CodigoDeTecla(int teclaQt, Qt::KeyboardModifiers modificadores);
+    static int TeclaQtDeCodigo(int16_t codigo);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void procesaTecla(QKeyEvent* e);
+    void actuaTecla(int16_t codigo, Qt::KeyboardModifiers modificadores);
+    void actuaCaracter(int16_t ascii);
+
+    std::string formato_;
+    std::string mascara_;
+};
+
+} // namespace plataforma

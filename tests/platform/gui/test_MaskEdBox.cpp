@@ -1,0 +1,177 @@
+#include "platform/gui/MaskEdBox.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/Error.h"
+#include "tests/comun/Ventanas.h"
+
+using plataforma::MaskEdBox;
+
+namespace {
+class MaskEdBoxPrueba : public prueba::PruebaVentana {
+protected:
+    void SetUp() override {
+        PruebaVentana::SetUp();
+        ventana = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(ventana.get());
+        caja = new MaskEdBox;
+        otra = new MaskEdBox;
+        l->addWidget(caja);
+        l->addWidget(otra);
+        ventana->show();
+        ASSERT_TRUE(prueba::Activa(*ventana));
+        caja->Mask("##/##/####");
+        caja->setFocus();
+        caja->SelStart(0);
+    }
+    void teclea(const QString& texto) {
+        for (QChar c : texto) QTest::keyClick(caja, c.toLatin1());
+    }
+    std::unique_ptr<QWidget> ventana;
+    MaskEdBox* caja = nullptr;
+    MaskEdBox* otra = nullptr;
+};
+
+TEST_F(MaskEdBoxPrueba, TextoConLiteralesEIndicadores) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"", "__/__/____"},
+        {"050320", "05/03/20__"},
+        {"05032010", "05/03/2010"},
+        {"0503201099", "05/03/2010"},
+        {"ab05", "05/__/____"},
+    };
+    for (const auto& [tecleado, texto] : casos) {
+        SCOPED_TRACE(tecleado);
+        caja->Text("__/__/____");
+        caja->SelStart(0);
+        teclea(tecleado);
+        EXPECT_EQ(caja->Text(), texto);
+    }
+}
+
+TEST_F(MaskEdBoxPrueba, AsignarTexto) {
+    caja->Text("31/12/1999");
+    EXPECT_EQ(caja->Text(), "31/12/1999");
+    caja->Text("05/03/20__");
+    EXPECT_EQ(caja->Text(), "05/03/20__");
+    for (const char* malo : {"31-12-1999", "3/12/1999", "ab/cd/efgh", "31/12/19999"}) {
+        SCOPED_TRACE(malo);
+        try {
+            caja->Text(malo);
+            ADD_FAILURE() << "sin error";
+        } catch (const plataforma::Error& e) {
+            EXPECT_EQ(e.Number(), 380);
+        }
+    }
+    caja->Mask("");
+    caja->Text("libre");
+    EXPECT_EQ(caja->Text(), "libre");
+}
+
+TEST_F(MaskEdBoxPrueba, FormatoYMascaraSeGuardan) {
+    caja->Format("dd/mm/yyyy");
+    EXPECT_EQ(caja->Format(), "dd/mm/yyyy");
+    EXPECT_EQ(caja->Mask(), "##/##/####");
+}
+
+TEST_F(MaskEdBoxPrueba, SeleccionDelTexto) {
+    caja->Text("05/03/2010");
+    caja->SelStart(0);
+    caja->SelLength(10);
+    EXPECT_EQ(caja->selectedText(), "05/03/2010");
+    EXPECT_EQ(caja->SelStart(), 0);
+    EXPECT_EQ(caja->SelLength(), 10);
+    caja->SelStart(3);
+    caja->SelLength(2);
+    EXPECT_EQ(caja->selectedText(), "03");
+}
+
+struct CasoTecla {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mods;
+    int16_t codigo, shift, ascii;  // ascii -1: no KeyPress
+};
+
+TEST_F(MaskEdBoxPrueba, CodigosDeLosEventos) {
+    const CasoTecla casos[] = {
+        {Qt::Key_5, Qt::NoModifier, 53, 0, '5'},
+        {Qt::Key_5, Qt::KeypadModifier, 101, 0, '5'},
+        {Qt::Key_A, Qt::NoModifier, 65, 0, 'a'},
+        {Qt::Key_Up, Qt::ShiftModifier, 38, 1, -1},
+        {Qt::Key_Return, Qt::NoModifier, 13, 0, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13, 0, 13},
+        {Qt::Key_Backspace, Qt::NoModifier, 8, 0, 8},
+        {Qt::Key_Escape, Qt::NoModifier, 27, 0, 27},
+        {Qt::Key_Up, Qt::NoModifier, 38, 0, -1},
+        {Qt::Key_Down, Qt::NoModifier, 40, 0, -1},
+        {Qt::Key_Left, Qt::ControlModifier, 37, 2, -1},
+        {Qt::Key_Delete, Qt::NoModifier, 46, 0, -1},
+        {Qt::Key_F2, Qt::NoModifier, 113, 0, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        std::vector<std::pair<int16_t, int16_t>> bajadas;
+        std::vector<int16_t> pulsaciones;
+        // The modifier keys go down first, and are events of their own.
+        caja->KeyDown = [&](int16_t& k, int16_t& s) {
+            if (k < 16 || k > 18) bajadas.emplace_back(k, s);
+        };
+        caja->KeyPress = [&](int16_t& a) { pulsaciones.push_back(a); };
+        QTest::keyClick(caja, c.tecla, c.mods);
+        ASSERT_EQ(bajadas.size(), 1u);
+        EXPECT_EQ(bajadas[0].first, c.codigo);
+        EXPECT_EQ(bajadas[0].second, c.shift);
+        if (c.ascii < 0) EXPECT_TRUE(pulsaciones.empty());
+        else EXPECT_EQ(pulsaciones, std::vector<int16_t>{c.ascii});
+    }
+}
+
+TEST_F(MaskEdBoxPrueba, LaTeclaCambiadaEsLaQueActua) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(int16_t&)> bajada, pulsacion;
+        Qt::Key tecla;
+        const char* texto;
+        int cursor;
+    };
+    const Caso casos[] = {
+        {"carácter anulado", nullptr, [](int16_t& a) { a = 0; }, Qt::Key_5, "__/__/____", 0},
+        {"carácter cambiado", nullptr, [](int16_t& a) { a = '7'; }, Qt::Key_5, "7_/__/____", 1},
+        {"retroceso anulado", nullptr, [](int16_t& a) { if (a == 8) a = 0; }, Qt::Key_Backspace, "12/__/____", 3},
+        {"flecha anulada", [](int16_t& k) { k = 0; }, nullptr, Qt::Key_Left, "12/__/____", 3},
+        {"flecha cambiada", [](int16_t& k) { if (k == 37) k = 36; }, nullptr, Qt::Key_Left, "12/__/____", 0},
+        {"supr anulado", [](int16_t& k) { k = 0; }, nullptr, Qt::Key_Delete, "12/__/____", 3},
+        {"supr cambiado", [](int16_t& k) { if (k == 46) k = 8; }, nullptr, Qt::Key_Delete, "1_/__/____", 1},
+        {"retroceso", nullptr, nullptr, Qt::Key_Backspace, "1_/__/____", 1},
+        {"supr", nullptr, nullptr, Qt::Key_Delete, "12/__/____", 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        caja->KeyDown = nullptr;
+        caja->KeyPress = nullptr;
+        caja->Text(std::string(c.tecla == Qt::Key_5 ? "__/__/____" : "12/__/____"));
+        caja->SelStart(c.tecla == Qt::Key_5 ? 0 : 3);
+        if (c.bajada) caja->KeyDown = [&](int16_t& k, int16_t&) { c.bajada(k); };
+        if (c.pulsacion) caja->KeyPress = [&](int16_t& a) { c.pulsacion(a); };
+        QTest::keyClick(caja, c.tecla);
+        EXPECT_EQ(caja->Text(), c.texto);
+        EXPECT_EQ(caja->cursorPosition(), c.cursor);
+    }
+}
+
+TEST_F(MaskEdBoxPrueba, GotFocusConElFocoYaDentro) {
+    int veces = 0;
+    bool teniaFoco = false;
+    otra->GotFocus = [&] {
+        ++veces;
+        teniaFoco = otra->hasFocus();
+    };
+    otra->SetFocus();
+    EXPECT_EQ(veces, 1);
+    EXPECT_TRUE(teniaFoco);
+    otra->SetFocus();  // already there: no new event
+    EXPECT_EQ(veces, 1);
+}
+
+} // namespace
