@@ -1,6 +1,104 @@
 #include "components/DelRegistro.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "mktv5/ArchivoTexto.h"
 #include "mktv5/Componentes.h"
+#include "platform/Error.h"
 
 namespace mktv5 {
-plataforma::Objeto* NuevoDelRegistro() { return nullptr; }  // not written yet
+
+namespace {
+using archivo::MismoNombre;
+using archivo::Recorta;
+using plataforma::Eleva;
+namespace err = plataforma::err;
+
+constexpr const char* nombreAlmacen = "tarvelo.conf";
+constexpr size_t ninguna = static_cast<size_t>(-1);
+
+// Position of the "=" of a key line; blank lines, lines without "=" and
+// "#" comments hold no key.
+size_t igualDeClave(std::string_view linea) {
+    if (Recorta(linea).starts_with('#')) return ninguna;
+    size_t igual = linea.find('=');
+    return igual == std::string_view::npos ? ninguna : igual;
+}
+
+size_t buscaClave(const archivo::Texto& t, std::string_view clave) {
+    clave = Recorta(clave);
+    for (size_t i = 0; i < t.lineas.size(); ++i) {
+        std::string_view linea = t.lineas[i].texto;
+        size_t igual = igualDeClave(linea);
+        if (igual != ninguna && MismoNombre(Recorta(linea.substr(0, igual)), clave)) return i;
+    }
+    return ninguna;
+}
+
+class DelRegistroTrv final : public DelRegistro {
+public:
+    std::string BuscarRegistroTrv(std::string& carpeta) override {
+        ruta_.clear();
+        if (Recorta(carpeta).empty()) return {};
+        std::error_code ec;
+        auto base = std::filesystem::absolute(carpeta, ec);
+        if (ec) return {};
+        std::string ruta = (base / nombreAlmacen).string();
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        ruta_ = ruta;
+        return ruta_;
+    }
+
+    std::string DatosTrv(const std::string& clave) override {
+        auto t = archivo::Lee(almacen());
+        size_t i = buscaClave(t, clave);
+        if (i == ninguna) return {};
+        const std::string& linea = t.lineas[i].texto;
+        return linea.substr(linea.find('=') + 1);
+    }
+
+    void GuardaDatosTrv(const std::string& clave, const std::string& valor) override {
+        const std::string& ruta = almacen();
+        archivo::CompruebaUnaLinea(clave, "nombre de la clave", ruta);
+        archivo::CompruebaUnaLinea(valor, "valor", ruta);
+        auto k = Recorta(clave);
+        if (k.empty() || clave.find('=') != std::string::npos || k.starts_with('#'))
+            Eleva(err::ArgumentoNoValido,
+                  "No se puede guardar en " + ruta + " la clave \"" + clave +
+                      "\": el nombre de una clave no puede estar vacío, llevar \"=\" ni empezar "
+                      "por \"#\". El archivo no se ha cambiado.");
+        auto t = archivo::Lee(ruta);
+        size_t i = buscaClave(t, clave);
+        if (i != ninguna) {
+            auto& linea = t.lineas[i].texto;
+            linea = linea.substr(0, linea.find('=') + 1) + valor;
+        } else {
+            t.Inserta(t.lineas.size(), clave + "=" + valor);
+        }
+        archivo::Reemplaza(ruta, t.Une());
+    }
+
+    void GuardaDatosTrv(const std::string& clave, int32_t valor) override {
+        GuardaDatosTrv(clave, std::to_string(valor));
+    }
+
+private:
+    const std::string& almacen() const {
+        if (ruta_.empty())
+            Eleva(err::ArgumentoNoValido,
+                  "No se sabe dónde está el almacén de configuración de Tarvelo: antes de leerlo "
+                  "o escribirlo hay que buscarlo con BuscarRegistroTrv en la carpeta de la "
+                  "instalación.");
+        return ruta_;
+    }
+
+    std::string ruta_;  // the store found; empty until then
+};
+} // namespace
+
+plataforma::Objeto* NuevoDelRegistro() { return new DelRegistroTrv; }
+
 } // namespace mktv5

@@ -1,0 +1,206 @@
+#include "mktv5/ArchivoTexto.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Error.h"
+
+namespace mktv5::archivo {
+
+namespace {
+constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
+
+[[noreturn]] void fallo(const char* accion, const std::string& ruta, int numero) {
+    plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
+                      std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
+                          std::strerror(numero));
+}
+
+// Closes on every path out, so a failed write leaves no open descriptor.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int suelta() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+std::string pliega(std::string_view t) {
+    std::string r;
+    r.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        auto c = static_cast<unsigned char>(t[i]);
+        if (c >= 'A' && c <= 'Z') {
+            r += static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < t.size()) {
+            // U+00C0..U+00DE in UTF-8; U+00D7 is the multiplication sign.
+            auto d = static_cast<unsigned char>(t[i + 1]);
+            r += t[i];
+            r += static_cast<char>(d >= 0x80 && d <= 0x9E && d != 0x97 ? d + 0x20 : d);
+            ++i;
+        } else {
+            r += t[i];
+        }
+    }
+    return r;
+}
+
+// The file a symbolic link points to; any other path as it is.
+std::string destinoReal(const std::string& ruta) {
+    struct stat st {};
+    if (::lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (::realpath(ruta.c_str(), real)) return real;
+    }
+    return ruta;
+}
+} // namespace
+
+std::string Texto::FinHabitual() const {
+    for (const auto& l : lineas)
+        if (!l.fin.empty()) return l.fin;
+    return "\n";
+}
+
+void Texto::Inserta(size_t pos, std::string linea) {
+    std::string fin = FinHabitual();
+    if (pos > lineas.size()) pos = lineas.size();
+    if (pos > 0 && lineas[pos - 1].fin.empty()) lineas[pos - 1].fin = fin;
+    lineas.insert(lineas.begin() + static_cast<std::ptrdiff_t>(pos), Linea{std::move(linea), fin});
+}
+
+std::string Texto::Une() const {
+    std::string r = bom;
+    for (const auto& l : lineas) {
+        r += l.texto;
+        r += l.fin;
+    }
+    return r;
+}
+
+Texto Lee(const std::string& ruta) {
+    Texto t;
+    Descriptor f{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return t;
+        fallo("leer", ruta, errno);
+    }
+    std::string contenido;
+    char bloque[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, bloque, sizeof bloque);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fallo("leer", ruta, errno);
+        }
+        if (n == 0) break;
+        contenido.append(bloque, static_cast<size_t>(n));
+    }
+    std::string_view resto = contenido;
+    if (resto.starts_with(bomUtf8)) {
+        t.bom = bomUtf8;
+        resto.remove_prefix(bomUtf8.size());
+    }
+    while (!resto.empty()) {
+        size_t nl = resto.find('\n');
+        Linea l;
+        if (nl == std::string_view::npos) {
+            l.texto = resto;
+            resto = {};
+        } else {
+            std::string_view linea = resto.substr(0, nl);
+            l.fin = "\n";
+            if (linea.ends_with('\r')) {
+                linea.remove_suffix(1);
+                l.fin = "\r\n";
+            }
+            l.texto = linea;
+            resto.remove_prefix(nl + 1);
+        }
+        t.lineas.push_back(std::move(l));
+    }
+    return t;
+}
+
+void Reemplaza(const std::string& ruta, const std::string& contenido) {
+    const std::string destino = destinoReal(ruta);
+    std::filesystem::path p(destino);
+    std::string carpeta = p.parent_path().string();
+    if (carpeta.empty()) carpeta = ".";
+    std::string temporal = carpeta + "/." + p.filename().string() + ".XXXXXX";
+
+    struct stat previo {};
+    const bool existe = ::stat(destino.c_str(), &previo) == 0;
+    mode_t modo;
+    if (existe) {
+        // A file marked read-only stays so, though the rename could replace it.
+        if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0)
+            fallo("escribir", destino, errno);
+        modo = previo.st_mode & 07777;
+    } else {
+        mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+
+    Descriptor f{::mkstemp(temporal.data())};
+    if (f.fd < 0) fallo("escribir", destino, errno);
+    auto abandona = [&](int numero) {
+        ::unlink(temporal.c_str());
+        fallo("escribir", destino, numero);
+    };
+    if (::fchmod(f.fd, modo) != 0) abandona(errno);
+    if (existe && (previo.st_uid != ::geteuid() || previo.st_gid != ::getegid())) {
+        // Only possible for root; a failure leaves the file ours, which is no harm.
+        if (::fchown(f.fd, previo.st_uid, previo.st_gid) != 0) {
+        }
+    }
+    for (size_t hecho = 0; hecho < contenido.size();) {
+        ssize_t n = ::write(f.fd, contenido.data() + hecho, contenido.size() - hecho);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandona(errno);
+        }
+        hecho += static_cast<size_t>(n);
+    }
+    if (::fsync(f.fd) != 0) abandona(errno);
+    if (::close(f.suelta()) != 0) abandona(errno);
+    if (::rename(temporal.c_str(), destino.c_str()) != 0) abandona(errno);
+
+    // The rename itself reaches the disk with the folder.
+    Descriptor d{::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0) ::fsync(d.fd);
+}
+
+void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta) {
+    if (texto.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos) return;
+    plataforma::Eleva(plataforma::err::ArgumentoNoValido,
+                      "El " + std::string(que) + " que se quiere guardar en " + ruta +
+                          " contiene un salto de línea (o un carácter nulo), y el archivo guarda "
+                          "cada dato en una línea: escríbalo en una sola línea. El archivo no se "
+                          "ha cambiado.");
+}
+
+std::string_view Recorta(std::string_view t) {
+    size_t i = t.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return {};
+    size_t j = t.find_last_not_of(" \t");
+    return t.substr(i, j - i + 1);
+}
+
+bool MismoNombre(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && pliega(a) == pliega(b);
+}
+
+} // namespace mktv5::archivo

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line-based text files that people also edit by hand (the settings file
+// and the Tarvelo store): every line we do not change is written back
+// byte for byte, and a change replaces the file in one step.
+namespace mktv5::archivo {
+
+struct Linea {
+    std::string texto;  // without its line ending
+    std::string fin;    // "\n", "\r\n", or "" for a last line without one
+};
+
+struct Texto {
+    std::string bom;  // a UTF-8 byte order mark at the start, kept as it was
+    std::vector<Linea> lineas;
+
+    // The line ending the file already uses; "\n" for a new file.
+    std::string FinHabitual() const;
+    // Puts a line before position pos (lineas.size() appends).
+    void Inserta(size_t pos, std::string linea);
+    std::string Une() const;
+};
+
+// A missing file (or folder) reads as an empty text; any other failure
+// raises the file-access error with the path and the system's reason.
+Texto Lee(const std::string& ruta);
+
+// Writes a temporary file beside the target and renames it over the old
+// one, keeping its permissions, so a crash leaves the old or the new file,
+// never half of one. A symbolic link is followed, not replaced.
+void Reemplaza(const std::string& ruta, const std::string& contenido);
+
+// Raises the invalid-argument error when a text would break the line
+// layout (a line break or a NUL byte in it).
+void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta);
+
+// Spaces and tabs off both ends.
+std::string_view Recorta(std::string_view t);
+
+// Names as the classic profile functions compare them: letters of either
+// case are equal, ASCII and the accented Latin letters (á, Ñ, ...) alike.
+bool MismoNombre(std::string_view a, std::string_view b);
+
+} // namespace mktv5::archivo

@@ -1,0 +1,91 @@
+#pragma once
+// Small fixtures for the component tests: a temporary folder, whole-file
+// reads and writes, and the objects made by name as the program makes them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/Automatizacion.h"
+#include "platform/Error.h"
+
+namespace prueba {
+
+class CarpetaTemporal {
+public:
+    CarpetaTemporal() {
+        std::string plantilla = std::filesystem::temp_directory_path() / "cv-componentes-XXXXXX";
+        if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
+        ruta_ = plantilla;
+    }
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        std::filesystem::permissions(ruta_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(ruta_, ec);
+    }
+    const std::string& Ruta() const { return ruta_; }
+    std::string operator/(const std::string& nombre) const { return ruta_ + "/" + nombre; }
+    // The names in the folder, to see that nothing was left behind.
+    std::set<std::string> Nombres() const {
+        std::set<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(ruta_))
+            r.insert(e.path().filename().string());
+        return r;
+    }
+
+private:
+    std::string ruta_;
+};
+
+inline std::string LeeArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void EscribeArchivo(const std::string& ruta, const std::string& contenido) {
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f << contenido;
+}
+
+inline mode_t Permisos(const std::string& ruta) {
+    struct stat st {};
+    ::stat(ruta.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// The error a call raises; fails the test when it raises none.
+inline plataforma::Error ErrorDe(const std::function<void()>& llamada) {
+    try {
+        llamada();
+    } catch (const plataforma::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no se produjo ningún error";
+    return plataforma::Error(0, "");
+}
+
+// The program's messages are in Spanish, and so are the system's reasons
+// once the locale is set, as the window layer sets it.
+class LocaleEspanol {
+public:
+    LocaleEspanol() { std::setlocale(LC_ALL, "es_ES.UTF-8"); }
+    ~LocaleEspanol() { std::setlocale(LC_ALL, "C"); }
+};
+
+template <class T>
+plataforma::Ref<T> CreaComponente(const std::string& clase) {
+    return plataforma::Como<T>(plataforma::CreaObjetoPorNombre("mktv5." + clase));
+}
+
+} // namespace prueba
