@@ -1,6 +1,109 @@
 #include "components/BasesDD.h"
+
+#include <cctype>
+#include <new>
+
 #include "mktv5/Componentes.h"
+#include "mktv5/ConexionMySQL.h"
+#include "mktv5/RecordsetMySQL.h"
 
 namespace mktv5 {
-plataforma::Objeto* NuevoBasesDD() { return nullptr; }  // not written yet
+
+namespace {
+
+using plataforma::Eleva;
+
+// The table new rows go to: the clause's first word, when it is a plain
+// name. Anything else (quotes, a dot, a comma, a subquery) gets none.
+std::string tablaDe(const std::string& clausula) {
+    size_t i = clausula.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return {};
+    size_t f = clausula.find_first_of(" \t\r\n", i);
+    std::string t = clausula.substr(i, f == std::string::npos ? std::string::npos : f - i);
+    for (unsigned char c : t)
+        if (!(std::isalnum(c) || c == '_' || c == '$')) return {};
+    return t;
+}
+
+const std::shared_ptr<EstadoConexion>& estadoDe(BasesDD::RefConexion& cn) {
+    auto* c = dynamic_cast<ConexionMySQL*>(&*cn);  // an empty holder raises 91
+    if (!c) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una conexión de BasesDD.");
+    if (!c->estado || !c->estado->Abierta()) ElevaCerrado("la conexión");
+    return c->estado;
+}
+
+RecordsetMySQL& recordsetDe(BasesDD::RefRecordset& rs) {
+    auto* r = dynamic_cast<RecordsetMySQL*>(&*rs);
+    if (!r) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una consulta de BasesDD.");
+    return *r;
+}
+
+class BasesDDMySQL final : public BasesDD {
+public:
+    std::string BaseDatos() const override { return d_.base; }
+    void BaseDatos(const std::string& v) override { d_.base = v; }
+    std::string Contrasena() const override { return d_.contrasena; }
+    void Contrasena(const std::string& v) override { d_.contrasena = v; }
+    std::string Usuario() const override { return d_.usuario; }
+    void Usuario(const std::string& v) override { d_.usuario = v; }
+    int32_t Puerto() const override { return d_.puerto; }
+    void Puerto(int32_t v) override { d_.puerto = v; }
+    std::string Servidor() const override { return d_.servidor; }
+    void Servidor(const std::string& v) override { d_.servidor = v; }
+
+    void CierraConsulta(RefRecordset& rs) override {
+        if (rs.Vacio()) return;
+        recordsetDe(rs).Cierra();
+    }
+
+    void CierraConexion(RefConexion& cn) override {
+        if (cn.Vacio()) return;
+        auto* c = dynamic_cast<ConexionMySQL*>(cn.get());
+        if (!c) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una conexión de BasesDD.");
+        if (c->estado) c->estado->Cierra();
+    }
+
+    void AbreConsulta(RefRecordset& rs, RefConexion& cn, std::string& clausula, std::string& campos,
+                      bool& /*opcion*/, bool& encontrado) override {
+        encontrado = false;
+        auto nuevo = RecordsetMySQL::Abre(estadoDe(cn), "SELECT " + campos + " FROM " + clausula,
+                                          tablaDe(clausula));
+        encontrado = nuevo->RecordCount() > 0;
+        rs = RefRecordset(std::move(nuevo));
+    }
+
+    void AbreConexion(RefConexion& cn, std::string& baseDatos, bool&, bool&, bool&, bool& exito) override {
+        exito = false;
+        cn.Libera();
+        try {
+            DatosConexion d = d_;
+            d.base = baseDatos;
+            cn = RefConexion(std::make_shared<ConexionMySQL>(Conecta(d)));
+            fallo_ = plataforma::Error(0, "");
+            exito = true;
+        } catch (const plataforma::Error& e) {
+            fallo_ = e;
+        } catch (const std::bad_alloc&) {
+            fallo_ = plataforma::Error(7, "Memoria insuficiente");
+        } catch (...) {
+            fallo_ = plataforma::Error(plataforma::err::BaseDeDatos, "No se pudo abrir la conexión.");
+        }
+    }
+
+    void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, std::string&) override {
+        RecordsetMySQL& o = recordsetDe(origen);
+        recordsetDe(destino).CopiaDe(o);
+    }
+
+    plataforma::Error UltimoFallo() const override { return fallo_; }
+
+private:
+    DatosConexion d_;  // port 3306, everything else empty
+    plataforma::Error fallo_{0, ""};
+};
+
+} // namespace
+
+plataforma::Objeto* NuevoBasesDD() { return new BasesDDMySQL; }
+
 } // namespace mktv5

@@ -1,0 +1,362 @@
+// The cost of BasesDD's two hot operations in the sales copy, each against the
+// same statement issued straight through the connector in the same run:
+//   existence query: AbreConsulta "tickets WHERE Id=n LIMIT 1" (a row found, and none)
+//   insert:          AddNew + CopiaRegistro + Update of one ticket row
+// The two sides alternate, so drift in the server affects both; medians.
+#include <mysql.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/BasesDD.h"
+#include "mktv5/Componentes.h"
+#include "mktv5/ConexionMySQL.h"
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+using mktv5::BasesDD;
+
+struct Servidor {
+    std::string servidor, usuario, clave;
+    int puerto = 0;
+};
+
+bool LeeServidor(Servidor& s) {
+    const char* v[4] = {std::getenv("CV_MARIADB_SERVIDOR"), std::getenv("CV_MARIADB_PUERTO"),
+                        std::getenv("CV_MARIADB_USUARIO"), std::getenv("CV_MARIADB_CLAVE")};
+    for (auto* x : v)
+        if (!x) return false;
+    s = {v[0], v[2], v[3], std::atoi(v[1])};
+    return true;
+}
+
+struct CierraMysql {
+    void operator()(MYSQL* m) const { mysql_close(m); }
+};
+struct CierraSentencia {
+    void operator()(MYSQL_STMT* s) const { mysql_stmt_close(s); }
+};
+using Mysql = std::unique_ptr<MYSQL, CierraMysql>;
+using Sentencia = std::unique_ptr<MYSQL_STMT, CierraSentencia>;
+
+[[noreturn]] void Falla(const std::string& que, const char* porque) {
+    std::fprintf(stderr, "bench_BasesDD: %s: %s\n", que.c_str(), porque);
+    std::exit(1);
+}
+
+// With BasesDD's session settings, so only the calls differ.
+Mysql Conecta(const Servidor& s, const char* base) {
+    Mysql m(mysql_init(nullptr));
+    unsigned int conectar = 5, leer = 30, escribir = 30, tcp = MYSQL_PROTOCOL_TCP;
+    my_bool no = 0;
+    mysql_options(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &conectar);
+    mysql_options(m.get(), MYSQL_OPT_READ_TIMEOUT, &leer);
+    mysql_options(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &escribir);
+    mysql_options(m.get(), MYSQL_OPT_RECONNECT, &no);
+    mysql_options(m.get(), MYSQL_OPT_PROTOCOL, &tcp);
+    mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_options(m.get(), MYSQL_INIT_COMMAND,
+                  "SET time_zone='+00:00', sql_mode=CONCAT_WS(',', NULLIF(@@SESSION.sql_mode,''),"
+                  " 'STRICT_TRANS_TABLES', 'NO_AUTO_VALUE_ON_ZERO')");
+    if (!mysql_real_connect(m.get(), s.servidor.c_str(), s.usuario.c_str(), s.clave.c_str(), base, s.puerto,
+                            nullptr, CLIENT_MULTI_STATEMENTS))
+        Falla("conexión", mysql_error(m.get()));
+    return m;
+}
+
+void Ejecuta(MYSQL* m, const std::string& sql) {
+    if (mysql_real_query(m, sql.data(), sql.size())) Falla(sql, mysql_error(m));
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
+    } while (mysql_next_result(m) == 0);
+}
+
+// A ticket row shaped like the point of sale's: the columns and their C values.
+struct Columna {
+    const char* nombre;
+    const char* sql;
+    enum_field_types c;
+};
+const std::vector<Columna> columnas = {
+    {"Id", "INT PRIMARY KEY", MYSQL_TYPE_LONGLONG},
+    {"Venta", "INT", MYSQL_TYPE_LONGLONG},
+    {"Fecha", "DATETIME", MYSQL_TYPE_DATETIME},
+    {"Caja", "SMALLINT", MYSQL_TYPE_LONGLONG},
+    {"Cajero", "VARCHAR(30)", MYSQL_TYPE_STRING},
+    {"Cliente", "INT", MYSQL_TYPE_LONGLONG},
+    {"Subtotal", "DECIMAL(12,2)", MYSQL_TYPE_NEWDECIMAL},
+    {"Impuesto", "DECIMAL(12,2)", MYSQL_TYPE_NEWDECIMAL},
+    {"Total", "DECIMAL(12,2)", MYSQL_TYPE_NEWDECIMAL},
+    {"Pago", "DECIMAL(12,2)", MYSQL_TYPE_NEWDECIMAL},
+    {"Cambio", "DECIMAL(12,2)", MYSQL_TYPE_NEWDECIMAL},
+    {"Estado", "TINYINT", MYSQL_TYPE_LONGLONG},
+    {"Notas", "VARCHAR(100)", MYSQL_TYPE_STRING},
+    {"Factura", "VARCHAR(20)", MYSQL_TYPE_STRING},
+    {"Descuento", "DOUBLE", MYSQL_TYPE_DOUBLE},
+    {"Puntos", "FLOAT", MYSQL_TYPE_FLOAT},
+    {"Hora", "TIME", MYSQL_TYPE_TIME},
+    {"Creado", "TIMESTAMP NULL", MYSQL_TYPE_DATETIME},
+    {"Moneda", "CHAR(3)", MYSQL_TYPE_STRING},
+    {"Terminal", "VARCHAR(40)", MYSQL_TYPE_STRING},
+};
+
+struct Dato {
+    long long i = 0;
+    double d = 0;
+    float f = 0;
+    MYSQL_TIME t{};
+    std::string s;
+};
+using Fila = std::vector<Dato>;
+
+Fila FilaNumero(int n) {
+    Fila f(columnas.size());
+    for (size_t c = 0; c < columnas.size(); ++c) {
+        Dato& d = f[c];
+        switch (columnas[c].c) {
+        case MYSQL_TYPE_LONGLONG: d.i = c == 0 ? n : (n * 7 + static_cast<int>(c)) % 100; break;
+        case MYSQL_TYPE_DOUBLE: d.d = n / 7.0; break;
+        case MYSQL_TYPE_FLOAT: d.f = static_cast<float>(n) / 3.0f; break;
+        case MYSQL_TYPE_NEWDECIMAL: d.s = std::to_string(n % 9999) + "." + std::to_string(10 + n % 90); break;
+        case MYSQL_TYPE_TIME:
+            d.t.hour = n % 24;
+            d.t.minute = n % 60;
+            d.t.time_type = MYSQL_TIMESTAMP_TIME;
+            break;
+        case MYSQL_TYPE_DATETIME:
+            d.t.year = 2010;
+            d.t.month = 1 + n % 12;
+            d.t.day = 1 + n % 28;
+            d.t.hour = n % 24;
+            d.t.time_type = MYSQL_TIMESTAMP_DATETIME;
+            break;
+        default: d.s = std::string(columnas[c].nombre) + " ñ " + std::to_string(n); break;
+        }
+    }
+    f[18].s = "MXN";
+    return f;
+}
+
+std::vector<MYSQL_BIND> Enlaces(Fila& f) {
+    std::vector<MYSQL_BIND> b(columnas.size());
+    for (size_t c = 0; c < columnas.size(); ++c) {
+        b[c].buffer_type = columnas[c].c;
+        switch (columnas[c].c) {
+        case MYSQL_TYPE_LONGLONG: b[c].buffer = &f[c].i; break;
+        case MYSQL_TYPE_DOUBLE: b[c].buffer = &f[c].d; break;
+        case MYSQL_TYPE_FLOAT: b[c].buffer = &f[c].f; break;
+        case MYSQL_TYPE_TIME:
+        case MYSQL_TYPE_DATETIME: b[c].buffer = &f[c].t; break;
+        default:
+            b[c].buffer = f[c].s.data();
+            b[c].buffer_length = f[c].s.size();
+            break;
+        }
+    }
+    return b;
+}
+
+std::string Insercion(const std::string& tabla) {
+    std::string sql = "INSERT INTO `" + tabla + "` (", valores;
+    for (size_t c = 0; c < columnas.size(); ++c) {
+        sql += std::string(c ? "," : "") + "`" + columnas[c].nombre + "`";
+        valores += c ? ",?" : "?";
+    }
+    return sql + ") VALUES (" + valores + ")";
+}
+
+Sentencia Prepara(MYSQL* m, const std::string& sql) {
+    Sentencia st(mysql_stmt_init(m));
+    if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) Falla(sql, mysql_stmt_error(st.get()));
+    return st;
+}
+
+void InsertaDirecto(MYSQL_STMT* st, Fila& f) {
+    auto b = Enlaces(f);
+    if (mysql_stmt_bind_param(st, b.data()) || mysql_stmt_execute(st)) Falla("inserción", mysql_stmt_error(st));
+}
+
+// The existence query through the connector: prepare and execute at once,
+// store, bind by the metadata, fetch every row.
+int ConsultaDirecta(MYSQL* m, const std::string& sql) {
+    Sentencia st(mysql_stmt_init(m));
+    my_bool si = 1;
+    mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+    if (mariadb_stmt_execute_direct(st.get(), sql.data(), sql.size()) || mysql_stmt_store_result(st.get()))
+        Falla(sql, mysql_stmt_error(st.get()));
+    MYSQL_RES* meta = mysql_stmt_result_metadata(st.get());
+    unsigned n = mysql_num_fields(meta);
+    MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+    std::vector<MYSQL_BIND> b(n);
+    std::vector<std::vector<char>> buf(n);
+    std::vector<unsigned long> largo(n);
+    std::vector<my_bool> nulo(n);
+    for (unsigned i = 0; i < n; ++i) {
+        buf[i].resize(std::max<size_t>(campos[i].max_length, sizeof(MYSQL_TIME)));
+        b[i].buffer_type = campos[i].type;
+        b[i].buffer = buf[i].data();
+        b[i].buffer_length = buf[i].size();
+        b[i].length = &largo[i];
+        b[i].is_null = &nulo[i];
+    }
+    mysql_stmt_bind_result(st.get(), b.data());
+    int filas = 0;
+    while (mysql_stmt_fetch(st.get()) == 0) ++filas;
+    mysql_free_result(meta);
+    return filas;
+}
+
+// The same through the text protocol, for reference.
+int ConsultaTexto(MYSQL* m, const std::string& sql) {
+    if (mysql_real_query(m, sql.data(), sql.size())) Falla(sql, mysql_error(m));
+    MYSQL_RES* r = mysql_store_result(m);
+    int filas = 0;
+    while (mysql_fetch_row(r)) ++filas;
+    mysql_free_result(r);
+    return filas;
+}
+
+template <class F>
+double Micros(F&& f) {
+    auto t0 = Reloj::now();
+    f();
+    return std::chrono::duration<double, std::micro>(Reloj::now() - t0).count();
+}
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The ratio is the median of the per-turn ratios: both sides of one turn
+// share the server's momentary load, which separate medians do not cancel.
+double RazonPareada(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r(a.size());
+    for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] / b[i];
+    return Mediana(r);
+}
+
+void Informa(const char* que, const std::vector<double>& nuestro, const std::vector<double>& directo,
+             const std::vector<double>* texto = nullptr) {
+    double razon = RazonPareada(nuestro, directo);
+    std::printf("%-34s BasesDD %7.1f µs   conector %7.1f µs   razón %.3f%s\n", que, Mediana(nuestro),
+                Mediana(directo), razon, razon <= 1.15 ? "" : "   SUPERA 1,15");
+    if (texto)
+        std::printf("%-34s   (protocolo de texto %.1f µs, razón %.3f)\n", "", Mediana(*texto),
+                    RazonPareada(nuestro, *texto));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Servidor srv;
+    if (!LeeServidor(srv)) {
+        std::fprintf(stderr,
+                     "bench_BasesDD: faltan CV_MARIADB_SERVIDOR/PUERTO/USUARIO/CLAVE.\n"
+                     "Arranque el servidor privado (scripts/servidor-mariadb start DIR) y cargue DIR/entorno.\n");
+        return 1;
+    }
+    const int vueltas = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
+    const int calentamiento = vueltas / 20;
+    const std::string base = "bench_bdd_" + std::to_string(::getpid());
+
+    Mysql admin = Conecta(srv, nullptr);
+    Ejecuta(admin.get(), "CREATE DATABASE `" + base + "` CHARACTER SET utf8mb4");
+    Mysql preparacion = Conecta(srv, base.c_str());
+    std::string crea;
+    for (size_t c = 0; c < columnas.size(); ++c) crea += std::string(c ? "," : "") + columnas[c].nombre + " " + columnas[c].sql;
+    for (const char* t : {"tickets", "espejo_bdd", "espejo_directo"})
+        Ejecuta(preparacion.get(), std::string("CREATE TABLE ") + t + " (" + crea + ")");
+    {
+        auto st = Prepara(preparacion.get(), Insercion("tickets"));
+        for (int n = 1; n <= vueltas; ++n) {
+            auto f = FilaNumero(n);
+            InsertaDirecto(st.get(), f);
+        }
+    }
+
+    std::shared_ptr<plataforma::Objeto> obj(mktv5::NuevoBasesDD());
+    auto bdd = std::dynamic_pointer_cast<BasesDD>(obj);
+    bdd->Servidor(srv.servidor);
+    bdd->Puerto(srv.puerto);
+    bdd->Usuario(srv.usuario);
+    bdd->Contrasena(srv.clave);
+    BasesDD::RefConexion cn;
+    std::string nombre = base;
+    bool si = true, si2 = true, no = false, exito = false, opcion = false, encontrado = false;
+    bdd->AbreConexion(cn, nombre, si, si2, no, exito);
+    if (!exito) Falla("AbreConexion", bdd->UltimoFallo().Description().c_str());
+    // The plain calls go through BasesDD's own session: sessions differ from
+    // one another by more than the component costs.
+    MYSQL* directo = dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Mysql();
+    std::string todos = "*";
+
+    // Existence queries: a row found, then none.
+    for (bool hay : {true, false}) {
+        std::vector<double> nuestro, conector, texto;
+        BasesDD::RefRecordset rs;
+        for (int i = 0; i < vueltas + calentamiento; ++i) {
+            int id = hay ? 1 + (i * 7919) % vueltas : vueltas + 1 + i;
+            std::string clausula = "tickets WHERE Id=" + std::to_string(id) + " LIMIT 1";
+            std::string sql = "SELECT * FROM " + clausula;
+            double a = 0, b = 0, c = 0;
+            auto nuestra = [&] { a = Micros([&] { bdd->AbreConsulta(rs, cn, clausula, todos, opcion, encontrado); }); };
+            auto suya = [&] { b = Micros([&] { ConsultaDirecta(directo, sql); }); };
+            auto enTexto = [&] { c = Micros([&] { ConsultaTexto(directo, sql); }); };
+            switch (i % 3) {  // each in every position in turn
+            case 0: nuestra(); suya(); enTexto(); break;
+            case 1: suya(); enTexto(); nuestra(); break;
+            default: enTexto(); nuestra(); suya(); break;
+            }
+            if (encontrado != hay) Falla(clausula, "resultado inesperado");
+            if (i < calentamiento) continue;
+            nuestro.push_back(a);
+            conector.push_back(b);
+            texto.push_back(c);
+        }
+        Informa(hay ? "consulta de existencia (1 fila)" : "consulta de existencia (0 filas)", nuestro, conector,
+                &texto);
+    }
+
+    // Inserts: the origin rows one by one into two mirror tables.
+    {
+        BasesDD::RefRecordset origen, destino;
+        std::string clausula = "tickets ORDER BY Id", vacio;
+        bdd->AbreConsulta(origen, cn, clausula, todos, opcion, encontrado);
+        std::string vacia = "espejo_bdd WHERE Id=0 LIMIT 1";
+        bdd->AbreConsulta(destino, cn, vacia, todos, opcion, encontrado);
+        auto st = Prepara(directo, Insercion("espejo_directo"));
+        std::vector<double> nuestro, conector;
+        for (int n = 1; n <= vueltas; ++n) {
+            auto f = FilaNumero(n);
+            double a = 0, b = 0;
+            auto nuestra = [&] {
+                a = Micros([&] {
+                    destino->AddNew();
+                    bdd->CopiaRegistro(origen, destino, vacio);
+                    destino->Update();
+                });
+            };
+            auto suya = [&] { b = Micros([&] { InsertaDirecto(st.get(), f); }); };
+            if (n % 2) { nuestra(); suya(); } else { suya(); nuestra(); }
+            origen->MoveNext();
+            if (n <= calentamiento) continue;
+            nuestro.push_back(a);
+            conector.push_back(b);
+        }
+        Informa("AddNew + CopiaRegistro + Update", nuestro, conector);
+        bdd->CierraConsulta(origen);
+        bdd->CierraConsulta(destino);
+    }
+    bdd->CierraConexion(cn);
+    Ejecuta(admin.get(), "DROP DATABASE `" + base + "`");
+    std::printf("(%d vueltas cada una; medianas; objetivo: razón ≤ 1,15)\n", vueltas);
+    return 0;
+}

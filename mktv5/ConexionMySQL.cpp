@@ -1,0 +1,118 @@
+#include "mktv5/ConexionMySQL.h"
+
+#include <cstring>
+
+namespace mktv5 {
+
+using plataforma::Eleva;
+
+MYSQL* EstadoConexion::Mysql() const {
+    if (!mysql_) ElevaCerrado("la conexión");
+    return mysql_.get();
+}
+
+void EstadoConexion::Cierra() noexcept {
+    inserciones_.clear();
+    generadas_.clear();
+    mysql_.reset();
+}
+
+const std::vector<std::string>& EstadoConexion::Generadas(const std::string& tabla) {
+    if (auto i = generadas_.find(tabla); i != generadas_.end()) return i->second;
+
+    static constexpr char sql[] =
+        "SELECT COLUMN_NAME FROM information_schema.COLUMNS"
+        " WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? AND IS_GENERATED='ALWAYS'";
+    MYSQL* m = Mysql();
+    SentenciaPtr st(mysql_stmt_init(m));
+    if (!st) ElevaDe(m);
+    if (mysql_stmt_prepare(st.get(), sql, sizeof sql - 1)) ElevaDe(st.get());
+
+    MYSQL_BIND p{};
+    p.buffer_type = MYSQL_TYPE_STRING;
+    p.buffer = const_cast<char*>(tabla.data());
+    p.buffer_length = tabla.size();
+    if (mysql_stmt_bind_param(st.get(), &p) || mysql_stmt_execute(st.get())) ElevaDe(st.get());
+
+    char nombre[1024];
+    unsigned long largo = 0;
+    my_bool nulo = 0, truncado = 0;
+    MYSQL_BIND r{};
+    r.buffer_type = MYSQL_TYPE_STRING;
+    r.buffer = nombre;
+    r.buffer_length = sizeof nombre;
+    r.length = &largo;
+    r.is_null = &nulo;
+    r.error = &truncado;
+    if (mysql_stmt_bind_result(st.get(), &r)) ElevaDe(st.get());
+
+    std::vector<std::string> columnas;
+    for (;;) {
+        int f = mysql_stmt_fetch(st.get());
+        if (f == MYSQL_NO_DATA) break;
+        if (f == 1) ElevaDe(st.get());
+        // A column name never exceeds 64 characters; a longer one is no name.
+        if (f == MYSQL_DATA_TRUNCATED || nulo)
+            Eleva(plataforma::err::BaseDeDatos,
+                  "Nombre de columna no válido en information_schema para la tabla «" + tabla + "».");
+        columnas.emplace_back(nombre, largo);
+    }
+    return generadas_.emplace(tabla, std::move(columnas)).first->second;
+}
+
+MYSQL_STMT* EstadoConexion::Insercion(const std::string& clave, const std::string& sql) {
+    if (auto* st = BuscaInsercion(clave)) return st;
+    MYSQL* m = Mysql();
+    SentenciaPtr st(mysql_stmt_init(m));
+    if (!st) ElevaDe(m);
+    if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) ElevaDe(st.get());
+    return inserciones_.emplace(clave, std::move(st)).first->second.get();
+}
+
+namespace {
+// The server's reasons do not echo the password; should one ever do, it is
+// masked (a very short one would only garble the text).
+std::string sinClave(std::string motivo, const std::string& clave) {
+    if (clave.size() < 4) return motivo;
+    for (auto p = motivo.find(clave); p != std::string::npos; p = motivo.find(clave, p + 4))
+        motivo.replace(p, clave.size(), "****");
+    return motivo;
+}
+} // namespace
+
+std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
+    if (d.puerto < 1 || d.puerto > 65535)
+        Eleva(plataforma::err::ArgumentoNoValido,
+              "El puerto " + std::to_string(d.puerto) + " no es válido: debe estar entre 1 y 65535.");
+
+    MysqlPtr m(mysql_init(nullptr));
+    if (!m) Eleva(plataforma::err::BaseDeDatos, "No se pudo iniciar el controlador de MariaDB.");
+
+    // A dead or hung server fails within seconds instead of blocking the copy.
+    unsigned int conectar = 5, leer = 30, escribir = 30;
+    my_bool no = 0;
+    unsigned int tcp = MYSQL_PROTOCOL_TCP;  // "localhost" too goes to Servidor:Puerto
+    // Every session: UTC for TIMESTAMP values, strict checks, and an Id of 0 kept as 0.
+    static constexpr char inicio[] =
+        "SET time_zone='+00:00', sql_mode=CONCAT_WS(',', NULLIF(@@SESSION.sql_mode,''),"
+        " 'STRICT_TRANS_TABLES', 'NO_AUTO_VALUE_ON_ZERO')";
+    if (mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &conectar) ||
+        mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &leer) ||
+        mysql_optionsv(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &escribir) ||
+        mysql_optionsv(m.get(), MYSQL_OPT_RECONNECT, &no) ||
+        mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &tcp) ||
+        mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4") ||
+        mysql_optionsv(m.get(), MYSQL_INIT_COMMAND, inicio))
+        Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
+
+    if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
+                            d.base.empty() ? nullptr : d.base.c_str(),
+                            static_cast<unsigned int>(d.puerto), nullptr, 0)) {
+        unsigned int n = mysql_errno(m.get());
+        Eleva(n ? static_cast<int32_t>(n) : plataforma::err::BaseDeDatos,
+              sinClave(mysql_error(m.get()), d.contrasena));
+    }
+    return std::make_shared<EstadoConexion>(std::move(m));
+}
+
+} // namespace mktv5
