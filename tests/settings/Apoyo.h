@@ -1,0 +1,88 @@
+#pragma once
+// Shared by the settings tests: temporary folders, whole files, the real
+// component objects, and recording wrappers around the real ones.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/BasesDD.h"
+#include "components/DelRegistro.h"
+#include "components/Utilerias.h"
+#include "components/libMKRA.h"
+#include "platform/Automatizacion.h"
+#include "platform/Ref.h"
+
+namespace prueba {
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class CarpetaDeAjustes {
+public:
+    CarpetaDeAjustes();
+    ~CarpetaDeAjustes();
+    CarpetaDeAjustes(const CarpetaDeAjustes&) = delete;
+    CarpetaDeAjustes& operator=(const CarpetaDeAjustes&) = delete;
+    const std::filesystem::path& Ruta() const { return ruta_; }
+    std::string operator/(const std::string& nombre) const { return (ruta_ / nombre).string(); }
+
+private:
+    std::filesystem::path ruta_;
+};
+
+// The file's bytes, or nothing when it does not exist.
+std::optional<std::string> LeeArchivo(const std::string& ruta);
+void EscribeArchivo(const std::string& ruta, const std::string& texto);
+
+// A real object of the component library, created by name.
+template <class T>
+plataforma::Ref<T> Crea(const std::string& clase) {
+    return plataforma::Como<T>(plataforma::CreaObjetoPorNombre("mktv5." + clase));
+}
+
+// The real utility object, with its settings-file calls written down. With
+// PierdeEscrituras it forgets every EscribeIni, as a file that takes the
+// write without keeping it.
+class LibMKRAGrabadora : public mktv5::libMKRA {
+public:
+    struct Llamada {
+        std::string que, seccion, clave, valor;  // que: "Lee" or "Escribe"
+        bool operator==(const Llamada&) const = default;
+    };
+    LibMKRAGrabadora();
+    bool PierdeEscrituras = false;
+    std::vector<Llamada> Llamadas;
+    int Lecturas(const std::string& seccion, const std::string& clave) const;
+    int Escrituras(const std::string& seccion, const std::string& clave) const;
+
+    std::string LeeIni(const std::string& seccion, const std::string& clave, std::string& ruta) override;
+    void EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
+                    std::string& ruta) override;
+    std::string FormatoFecha() override { return real_->FormatoFecha(); }
+    std::string MascaraFecha() override { return real_->MascaraFecha(); }
+    void Resalta(plataforma::ControlTexto& caja) override { real_->Resalta(caja); }
+    void Teclas(int16_t& codigo) override { real_->Teclas(codigo); }
+    void Enter(int16_t& codigo, const std::string& tecla) override { real_->Enter(codigo, tecla); }
+    std::string FechaSQL(const std::string& texto) override { return real_->FechaSQL(texto); }
+    double mkVal(const std::string& valor) override;
+
+private:
+    plataforma::Ref<mktv5::libMKRA> real_;
+};
+
+// The real store object, with its calls written down ("Buscar", "Datos",
+// "Guarda"; a stored integer shows as its digits after "#").
+class DelRegistroGrabador : public mktv5::DelRegistro {
+public:
+    DelRegistroGrabador();
+    std::vector<std::string> Llamadas;
+    std::string BuscarRegistroTrv(std::string& carpeta) override;
+    std::string DatosTrv(const std::string& clave) override;
+    void GuardaDatosTrv(const std::string& clave, const std::string& valor) override;
+    void GuardaDatosTrv(const std::string& clave, int32_t valor) override;
+
+private:
+    plataforma::Ref<mktv5::DelRegistro> real_;
+};
+
+} // namespace prueba
