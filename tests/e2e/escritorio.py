@@ -1,0 +1,182 @@
+"""A private X desktop for driving the real window as a person would.
+
+Xvfb on a display it picks itself (-displayfd, so parallel runs never clash),
+openbox so that the close button and Alt+F4 behave as on a desktop, and
+xdotool for keys and windows. Everything it starts is ended on exit.
+Every wait is bounded and gives up early when the program has ended.
+"""
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class FalloEscritorio(AssertionError):
+    pass
+
+
+class Escritorio:
+    def __init__(self, ancho=1024, alto=768):
+        self.geometria = f"{ancho}x{alto}x24"
+        self.procesos = []
+        self.display = None
+        self.temporal = None
+
+    # --- start and end -------------------------------------------------
+    def __enter__(self):
+        self.temporal = tempfile.TemporaryDirectory(prefix="cv-escritorio-")
+        lectura, escritura = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(escritura), "-screen", "0", self.geometria,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(escritura,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(escritura)
+        self.procesos.append(xvfb)
+        numero = b""
+        limite = time.monotonic() + 30
+        while not numero.endswith(b"\n"):
+            if time.monotonic() > limite or xvfb.poll() is not None:
+                os.close(lectura)
+                self.__exit__(None, None, None)
+                raise FalloEscritorio("Xvfb no arranca")
+            trozo = os.read(lectura, 16)
+            if not trozo:
+                break
+            numero += trozo
+        os.close(lectura)
+        self.display = ":" + numero.decode().strip()
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.entorno(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procesos.append(wm)
+        self._espera(lambda: self._hay_gestor(), 30, "openbox no arranca", wm)
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.procesos):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+            if getattr(p, "salida", None):
+                p.salida.close()
+        self.procesos.clear()
+        if self.temporal is not None:
+            self.temporal.cleanup()
+            self.temporal = None
+        return False
+
+    def entorno(self, **extra):
+        env = dict(os.environ)
+        env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", LANG="es_ES.UTF-8",
+                   LC_ALL="es_ES.UTF-8", XDG_SESSION_TYPE="x11",
+                   XDG_RUNTIME_DIR=self.temporal.name)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.update(extra)
+        return env
+
+    def _hay_gestor(self):
+        r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.entorno(),
+                           capture_output=True, text=True)
+        return r.returncode == 0 and "window id" in r.stdout
+
+    @staticmethod
+    def _espera(condicion, segundos, mensaje, proceso=None):
+        limite = time.monotonic() + segundos
+        while True:
+            valor = condicion()
+            if valor:
+                return valor
+            if proceso is not None and proceso.poll() is not None:
+                raise FalloEscritorio(f"{mensaje} (el proceso terminó con {proceso.returncode})")
+            if time.monotonic() > limite:
+                raise FalloEscritorio(f"{mensaje} (tras {segundos} s)")
+            time.sleep(0.05)
+
+    # --- the program ---------------------------------------------------
+    def arranca(self, programa, **extra):
+        """Starts the installed program as a desktop launcher would."""
+        salida = open(os.path.join(self.temporal.name, f"salida-{len(self.procesos)}.txt"), "w+b")
+        p = subprocess.Popen([programa], cwd="/", env=self.entorno(**extra),
+                             stdout=salida, stderr=subprocess.STDOUT, start_new_session=True)
+        p.salida = salida
+        self.procesos.append(p)
+        return p
+
+    @staticmethod
+    def salida(proceso):
+        """What the program wrote to its standard output and error."""
+        proceso.salida.seek(0)
+        return proceso.salida.read().decode(errors="replace")
+
+    @staticmethod
+    def espera_fin(proceso, segundos=60):
+        try:
+            proceso.wait(segundos)
+        except subprocess.TimeoutExpired:
+            os.killpg(proceso.pid, signal.SIGKILL)
+            proceso.wait()
+            raise FalloEscritorio(f"el programa no terminó en {segundos} s")
+        return proceso.returncode
+
+    # --- windows and keys ----------------------------------------------
+    def xdotool(self, *args, timeout=20):
+        r = subprocess.run(["xdotool", *args], env=self.entorno(), capture_output=True, text=True,
+                           timeout=timeout)
+        return r
+
+    def ventanas(self, titulo, pid=None):
+        args = ["search", "--onlyvisible"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        r = self.xdotool(*args, "--name", "^" + re.escape(titulo) + "$")
+        return [w for w in r.stdout.split() if w.strip()]
+
+    def espera_ventana(self, titulo, proceso=None, segundos=60):
+        """The id of the visible window with exactly this title."""
+        def busca():
+            w = self.ventanas(titulo)
+            return w[-1] if w else None
+        wid = self._espera(busca, segundos, f"no aparece la ventana «{titulo}»", proceso)
+        self.activa(wid)
+        return wid
+
+    def espera_cierre(self, wid, proceso=None, segundos=60):
+        def cerrada():
+            r = self.xdotool("getwindowname", wid)
+            if r.returncode != 0:
+                return True
+            return not self._visible(wid)
+        limite = time.monotonic() + segundos
+        while not cerrada():
+            if proceso is not None and proceso.poll() is not None:
+                return
+            if time.monotonic() > limite:
+                raise FalloEscritorio(f"la ventana {wid} sigue abierta tras {segundos} s")
+            time.sleep(0.05)
+
+    def _visible(self, wid):
+        r = self.xdotool("search", "--onlyvisible", "--name", ".")
+        return wid in r.stdout.split()
+
+    def titulo(self, wid):
+        return self.xdotool("getwindowname", wid).stdout.rstrip("\n")
+
+    def activa(self, wid):
+        self.xdotool("windowactivate", "--sync", wid)
+        self._espera(lambda: self.xdotool("getactivewindow").stdout.strip() == wid, 20,
+                     f"la ventana {wid} no toma el foco")
+
+    def teclas(self, *teclas):
+        self.xdotool("key", "--delay", "40", *teclas)
+
+    def escribe(self, texto):
+        self.xdotool("type", "--delay", "60", texto)
+
+    def captura(self, archivo, wid=None):
+        subprocess.run(["import", "-window", wid or "root", archivo], env=self.entorno(), check=True,
+                       timeout=30)
