@@ -15,9 +15,16 @@ using Fabrica = Objeto* (*)(const char*);
 
 struct Registro {
     std::string carpeta;                 // empty: the executable's folder
-    std::set<std::string> retiradas;     // "library.class", as given
+    std::set<std::string> retiradas;     // "library.class", in small letters
     std::map<std::string, Fabrica> bibliotecas;
 };
+
+// Object names match without regard to case, as the class lookup does.
+std::string minusculas(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
 
 Registro& registro() {
     static Registro r;
@@ -61,7 +68,7 @@ std::shared_ptr<Objeto> CreaObjetoPorNombre(const std::string& nombre) {
     auto punto = nombre.find('.');
     if (punto == std::string::npos || punto == 0 || punto + 1 == nombre.size())
         noSePuede(nombre, "el nombre debe ser biblioteca.clase");
-    if (registro().retiradas.count(nombre)) noSePuede(nombre, "la clase no está registrada");
+    if (registro().retiradas.count(minusculas(nombre))) noSePuede(nombre, "la clase no está registrada");
     return crea(nombre.substr(0, punto), nombre.substr(punto + 1), nombre);
 }
 
@@ -75,7 +82,7 @@ void FijaCarpetaComponentes(const std::string& carpeta) {
     r.bibliotecas.clear();
 }
 
-void RetiraClase(const std::string& nombre) { registro().retiradas.insert(nombre); }
+void RetiraClase(const std::string& nombre) { registro().retiradas.insert(minusculas(nombre)); }
 void RestauraClases() { registro().retiradas.clear(); }
 
 } // namespace plataforma
