@@ -1,5 +1,176 @@
 #include "copy/CopiaVentas.h"
 
-// not written yet
-void CopiaVentas(VentanaCopia&, plataforma::Ref<mktv5::BasesDD>&, plataforma::Ref<mktv5::BasesDD>&,
-                 plataforma::Ref<mktv5::libMKRA>&) {}
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdio>
+
+#include "copy/Posicion.h"
+
+using mktv5::BasesDD;
+using plataforma::Ref;
+using plataforma::Valor;
+
+namespace {
+
+const char CR = '\r';
+
+// What the caption needs of the operator's regional settings, read once a run.
+struct Regional {
+    std::array<std::string, 12> meses;
+    std::string separador;
+};
+
+Regional LeeRegional() {
+    QLocale local;
+    Regional r;
+    for (int m = 1; m <= 12; ++m) {
+        QString nombre = local.monthName(m, QLocale::ShortFormat);
+        // Some locale data writes the abbreviation with its period ("mar."):
+        // the caption's date wants the bare abbreviation, as in 05/mar/2010.
+        if (nombre.endsWith(u'.')) nombre.chop(1);
+        r.meses[m - 1] = nombre.toStdString();
+    }
+    // The separator is the first mark between the fields of the short date.
+    r.separador = "/";
+    for (QChar c : local.dateFormat(QLocale::ShortFormat)) {
+        if (c.isLetterOrNumber() || c.isSpace() || c == u'\'') continue;
+        r.separador = QString(c).toStdString();
+        break;
+    }
+    return r;
+}
+
+// Format(fecha, "dd/mmm/yyyy").
+std::string FechaCorta(const plataforma::FechaHora& f, const Regional& r) {
+    char dia[8], anio[8];
+    std::snprintf(dia, sizeof dia, "%02d", f.dia);
+    std::snprintf(anio, sizeof anio, "%04d", f.anio);
+    const std::string& mes = (f.mes >= 1 && f.mes <= 12) ? r.meses[f.mes - 1] : std::string();
+    return dia + r.separador + mes + r.separador + anio;
+}
+
+std::string Digitos(const Valor& v) { return std::to_string(v.Entero()); }
+
+// A Null joins a caption as the empty text, as "&" does.
+std::string TextoDe(const Valor& v) { return v.EsNulo() ? std::string() : v.Texto(); }
+
+// The new row: AddNew, every field of the source's row, Update.
+void InsertaFila(Ref<BasesDD>& BaseEspejo, BasesDD::RefRecordset& origen,
+                 BasesDD::RefRecordset& destino) {
+    std::string vacio;
+    destino->AddNew();
+    BaseEspejo->CopiaRegistro(origen, destino, vacio);
+    destino->Update();
+}
+
+// The operator learns which database failed and why; the password stays out.
+void AvisaConexion(VentanaCopia& ventana, const char* cual, BasesDD& base) {
+    plataforma::Error fallo = base.UltimoFallo();
+    std::string texto = std::string("No se pudo abrir la conexión con la base de datos ") + cual + "." +
+                        CR + CR + "Servidor: " + base.Servidor() + CR +
+                        "Puerto: " + std::to_string(base.Puerto()) + CR +
+                        "Base de datos: " + base.BaseDatos() + CR +
+                        "Motivo: " + fallo.Description() + " (error " + std::to_string(fallo.Number()) +
+                        ")" + CR + CR +
+                        "No se copió ninguna venta. Revise los datos de conexión y que el servidor "
+                        "esté en marcha.";
+    ventana.AvisaError("Error de conexión", texto);
+}
+
+} // namespace
+
+void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& BaseEspejo,
+                 Ref<mktv5::libMKRA>& mkra) {
+    BasesDD::RefConexion cnOrigen, cnEspejo;
+    BasesDD::RefRecordset rsTickets, rsTicketEspejo, rsDetalles, rsDetalleEspejo, rsAlmacenEspejo,
+        rsAlmacenOrigen;
+    std::string campos = "*";
+    bool opcion = false;
+    bool encontrado = false;
+    bool exito = false;
+
+    ventana.Label1Caption("");
+    ventana.Label1Visible(true);
+
+    auto abre = [&](Ref<BasesDD>& base, BasesDD::RefConexion& cn) {
+        std::string nombre = base->BaseDatos();
+        bool b1 = true, b2 = true, b3 = false;
+        base->AbreConexion(cn, nombre, b1, b2, b3, exito);
+        return exito;
+    };
+    auto consulta = [&](Ref<BasesDD>& base, BasesDD::RefRecordset& rs, BasesDD::RefConexion& cn,
+                        std::string clausula) {
+        base->AbreConsulta(rs, cn, clausula, campos, opcion, encontrado);
+        return encontrado;
+    };
+
+    bool conectado = false;
+    if (!abre(BaseOrigen, cnOrigen)) {
+        AvisaConexion(ventana, "ORIGEN", *BaseOrigen);
+    } else if (!abre(BaseEspejo, cnEspejo)) {
+        AvisaConexion(ventana, "ESPEJO", *BaseEspejo);
+    } else {
+        conectado = true;
+    }
+
+    if (conectado) {
+        std::string desde = mkra->FechaSQL(ventana.TextoFecha(0));
+        std::string hasta = mkra->FechaSQL(ventana.TextoFecha(1));
+        consulta(BaseOrigen, rsTickets, cnOrigen,
+                 "tickets WHERE Fecha>='" + desde + "' AND Fecha<='" + hasta + "' ORDER BY Venta");
+
+        const int32_t total = rsTickets->RecordCount();
+        int32_t posicion = 1;
+        const Regional regional = LeeRegional();
+
+        while (!rsTickets->Eof()) {
+            auto& ticket = rsTickets->Fields();
+            ventana.Label1Caption("Ticket " + TextoDe(ticket.Item("Venta").Value()) + CR + "Fecha: " +
+                                  FechaCorta(ticket.Item("Fecha").Value().Fecha(), regional) + CR +
+                                  std::to_string(posicion) + " de " + std::to_string(total));
+            ventana.DoEvents();
+
+            const std::string idTicket = Digitos(ticket.Item("Id").Value());
+            if (!consulta(BaseEspejo, rsTicketEspejo, cnEspejo,
+                          "tickets WHERE Id=" + idTicket + " LIMIT 1"))
+                InsertaFila(BaseEspejo, rsTickets, rsTicketEspejo);
+
+            consulta(BaseOrigen, rsDetalles, cnOrigen, "ticketsdetalle WHERE IdTicket=" + idTicket);
+            while (!rsDetalles->Eof()) {
+                auto& linea = rsDetalles->Fields();
+                if (!consulta(BaseEspejo, rsDetalleEspejo, cnEspejo,
+                              "ticketsdetalle WHERE Id=" + Digitos(linea.Item("Id").Value()) + " LIMIT 1"))
+                    InsertaFila(BaseEspejo, rsDetalles, rsDetalleEspejo);
+
+                // A line without a stock row has nothing to look up: "Id= LIMIT 1"
+                // would be rejected and stop the run halfway.
+                Valor idKardex = linea.Item("IdKardex").Value();
+                if (!idKardex.EsNulo()) {
+                    const std::string almacen =
+                        "historicoalmacen WHERE Id=" + Digitos(idKardex) + " LIMIT 1";
+                    if (!consulta(BaseEspejo, rsAlmacenEspejo, cnEspejo, almacen) &&
+                        consulta(BaseOrigen, rsAlmacenOrigen, cnOrigen, almacen))
+                        InsertaFila(BaseEspejo, rsAlmacenOrigen, rsAlmacenEspejo);
+                }
+                rsDetalles->MoveNext();
+            }
+            rsTickets->MoveNext();
+            posicion = copia::SiguientePosicion(posicion);
+        }
+    }
+
+    // Everything is closed through the origin's object, the mirror's holders too.
+    BaseOrigen->CierraConsulta(rsAlmacenOrigen);
+    BaseOrigen->CierraConsulta(rsAlmacenEspejo);
+    BaseOrigen->CierraConsulta(rsDetalles);
+    BaseOrigen->CierraConsulta(rsDetalleEspejo);
+    BaseOrigen->CierraConsulta(rsTickets);
+    BaseOrigen->CierraConsulta(rsTicketEspejo);
+    BaseOrigen->CierraConexion(cnOrigen);
+    BaseOrigen->CierraConexion(cnEspejo);
+
+    ventana.Label1Caption("");
+    ventana.Label1Visible(false);
+}
