@@ -46,15 +46,9 @@ frmPrincipal::frmPrincipal()
       Label3(new Etiqueta(this)),
       cmdProceder(new QPushButton(QStringLiteral("&Proceder"), this)),
       Label1(new Etiqueta(this)),
-      Label2(nullptr),
-      Label4(nullptr),
-      mkeFecha_{} {
-    // Children in tab-index order, so the focus chain follows it.
-    mkeFecha_[0] = new MaskEdBox(this);
-    const_cast<Etiqueta*&>(Label2) = new Etiqueta(this);
-    const_cast<Etiqueta*&>(Label4) = new Etiqueta(this);
-    mkeFecha_[1] = new MaskEdBox(this);
-
+      Label2(new Etiqueta(this)),
+      Label4(new Etiqueta(this)),
+      mkeFecha_{new MaskEdBox(this), new MaskEdBox(this)} {
     setWindowTitle(QStringLiteral("Copiar ventas a espejo"));
     setWindowIcon(QIcon(QPixmap(icono_copiaventas)));
     QFont fuente(QStringLiteral("MS Sans Serif"));
@@ -88,6 +82,7 @@ frmPrincipal::frmPrincipal()
 
     coloca(*mkeFecha_[1], 2280, 2160, 1575, 375);
 
+    // Labels take no focus: the chain is the boxes, then the button.
     setTabOrder(mkeFecha_[0], mkeFecha_[1]);
     setTabOrder(mkeFecha_[1], cmdProceder);
 

@@ -29,7 +29,7 @@ public:
     void Carga();
     void Muestra();
 
-    // Controls, in tab-index order.
+    // Controls (tab order: mkeFecha(0), mkeFecha(1), cmdProceder).
     plataforma::Etiqueta* const Label3;
     QPushButton* const cmdProceder;
     plataforma::Etiqueta* const Label1;

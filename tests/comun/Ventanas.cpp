@@ -63,6 +63,7 @@ void Respondedor::revisa() {
     if (!pulsar && !caja->buttons().isEmpty()) pulsar = caja->buttons().first();
     if (c.pulsado.empty() && pulsar) c.pulsado = sinAmpersand(pulsar->text());
     cajas_.push_back(c);
+    if (AlMostrarse) AlMostrarse(cajas_.back());
     if (pulsar) pulsar->click();
     else caja->done(0);
 }

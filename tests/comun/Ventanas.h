@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
 
     const std::vector<CajaMensaje>& Cajas() const { return cajas_; }
     std::vector<std::string> Titulos() const;
+
+    // Called for each box while it is up, before it is answered (to look at
+    // the state of things at that moment).
+    std::function<void(const CajaMensaje&)> AlMostrarse;
 
 private:
     void revisa();

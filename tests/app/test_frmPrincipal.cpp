@@ -1,0 +1,584 @@
+#include "app/frmPrincipal.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/Automatizacion.h"
+#include "platform/Proceso.h"
+#include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
+#include "startup/modComun.h"
+#include "tests/app/Anotador.h"
+#include "tests/app/Inicio.h"
+
+using namespace plataforma;
+using prueba::CajaMensaje;
+
+namespace {
+
+class Ventana : public prueba::PruebaVentana {
+protected:
+    QWidget* foco() const { return QApplication::focusWidget(); }
+    static void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+    }
+    static void teclea(const char* texto) {
+        for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+};
+
+// ---- composing the paths and the summary
+
+TEST(RutaIni, CarpetaSeparadorNombreYExtension) {
+    const std::tuple<const char*, const char*, const char*> casos[] = {
+        {"/opt/tpv", "copiaventas", "/opt/tpv/copiaventas.ini"},
+        {"/", "copiaventas", "//copiaventas.ini"},
+        {"/opt/mi tpv", "copia.ventas", "/opt/mi tpv/copia.ventas.ini"},
+    };
+    for (const auto& [carpeta, nombre, ruta] : casos) EXPECT_EQ(ComponeRutaIni(carpeta, nombre), ruta);
+}
+
+TEST(Resumen, TresLineasConSusEspacios) {
+    const std::tuple<const char*, const char*, const char*, const char*> casos[] = {
+        {"srv", "tpv", "espejo", " Servidor: srv\r  Base de datos ORIGEN: tpv\r  Base de datos ESPEJO: espejo"},
+        {"", "", "", " Servidor: \r  Base de datos ORIGEN: \r  Base de datos ESPEJO: "},
+        {" a ", "b c", "", " Servidor:  a \r  Base de datos ORIGEN: b c\r  Base de datos ESPEJO: "},
+    };
+    for (const auto& [s, o, e, texto] : casos) EXPECT_EQ(ResumenConexiones(s, o, e), texto);
+}
+
+// ---- a normal start
+
+TEST_F(Ventana, ArranqueNormal) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    EXPECT_TRUE(r.Cajas().empty()) << r.Cajas()[0].titulo << ": " << r.Cajas()[0].texto;
+    EXPECT_FALSE(ProcesoTerminado());
+
+    EXPECT_EQ(f.windowTitle(), "Copiar ventas a espejo");
+    EXPECT_EQ(f.size(), QSize(409, 319));
+    EXPECT_EQ(f.minimumSize(), QSize(409, 319));
+    EXPECT_EQ(f.maximumSize(), QSize(409, 319));
+    const Qt::WindowFlags flags = f.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(f.frameGeometry().center(), f.screen()->availableGeometry().center());
+    EXPECT_EQ(f.font().family(), "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(f.font().pointSizeF(), 9.75);
+    EXPECT_EQ(f.font().weight(), QFont::Normal);
+
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(f.RutaIni, inicio.RutaIni());
+    EXPECT_EQ(std::filesystem::current_path().string(), CarpetaEjecutable());
+    EXPECT_FALSE(f.PrimeraVez);
+}
+
+TEST_F(Ventana, IconoPropio) {
+    frmPrincipal f;
+    const QIcon icono = f.windowIcon();
+    ASSERT_TRUE(icono.availableSizes().contains(QSize(32, 32)));
+    QImage imagen = icono.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::set<QRgb> colores;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) colores.insert(imagen.pixel(x, y));
+    EXPECT_LE(colores.size(), 256u);
+    EXPECT_GT(colores.size(), 2u);
+}
+
+struct Control {
+    const char* nombre;
+    QWidget* w;
+    QRect rect;
+    bool visible;
+};
+
+TEST_F(Ventana, ControlesEnSuSitio) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    const Control controles[] = {
+        {"Label3", f.Label3, {32, 8, 345, 73}, true},
+        {"cmdProceder", f.cmdProceder, {296, 264, 81, 41}, true},
+        {"Label1", f.Label1, {32, 200, 345, 57}, false},
+        {"mkeFecha(0)", &f.mkeFecha(0), {152, 96, 105, 25}, true},
+        {"mkeFecha(1)", &f.mkeFecha(1), {152, 144, 105, 25}, true},
+    };
+    for (const auto& c : controles) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(c.w->geometry(), c.rect);
+        EXPECT_EQ(c.w->isVisible(), c.visible);
+        EXPECT_EQ(c.w->parentWidget(), &f);
+    }
+    // These two size themselves to their text.
+    EXPECT_EQ(f.Label2->pos(), QPoint(32, 96));
+    EXPECT_EQ(f.Label2->size(), f.Label2->sizeHint());
+    EXPECT_EQ(f.Label4->pos(), QPoint(32, 152));
+    EXPECT_EQ(f.Label4->size(), f.Label4->sizeHint());
+
+    EXPECT_EQ(f.cmdProceder->text(), "&Proceder");
+    EXPECT_EQ(f.Label2->Caption(), "Fecha inicial:");
+    EXPECT_EQ(f.Label4->Caption(), "Fecha final:");
+    EXPECT_EQ(f.Label1->Caption(), "");
+    EXPECT_TRUE(f.Label3->autoFillBackground());
+    EXPECT_EQ(f.Label3->palette().color(QPalette::Window), QColor(224, 243, 254));
+    for (QLabel* l : {static_cast<QLabel*>(f.Label1), static_cast<QLabel*>(f.Label2),
+                      static_cast<QLabel*>(f.Label3), static_cast<QLabel*>(f.Label4)}) {
+        EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(l->font() == f.font());
+    }
+}
+
+TEST_F(Ventana, TabYMayusTabDanLaVuelta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    QWidget* const adelante[] = {&f.mkeFecha(1), f.cmdProceder, &f.mkeFecha(0), &f.mkeFecha(1)};
+    for (QWidget* w : adelante) {
+        pulsa(Qt::Key_Tab);
+        EXPECT_EQ(foco(), w);
+    }
+    QWidget* const atras[] = {&f.mkeFecha(0), f.cmdProceder, &f.mkeFecha(1), &f.mkeFecha(0)};
+    for (QWidget* w : atras) {
+        pulsa(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(foco(), w);
+    }
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+TEST_F(Ventana, ElResumenDeConexiones) {
+    struct Caso {
+        const char* nombre;
+        std::string origen, espejo, servidor;
+    };
+    const Caso casos[] = {
+        {"con nombres", "ventas_tpv", "ventas_espejo", "127.0.0.1"},
+        {"vacíos", "DATO VACÍO", "DATO VACÍO", "DATO VACÍO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::LimpiaEstado();
+        prueba::Inicio inicio(false, c.origen, c.espejo);
+        inicio.EscribeIni("[Conexión]\nRuta de Tarvelo=" + inicio.CarpetaTarvelo() +
+                          "\n[Origen]\nBase de datos=" + c.origen + "\nPuerto=1\nServidor=" + c.servidor +
+                          "\nUsuario=nadie\n[Espejo]\nBase de datos=" + c.espejo + "\n");
+        prueba::Respondedor r;
+        frmPrincipal f;
+        ASSERT_TRUE(prueba::CargaYMuestra(f));
+        auto valor = [](const std::string& v) { return v == "DATO VACÍO" ? std::string() : v; };
+        const std::string esperado = " Servidor: " + valor(c.servidor) + "\r  Base de datos ORIGEN: " +
+                                     valor(c.origen) + "\r  Base de datos ESPEJO: " + valor(c.espejo);
+        EXPECT_EQ(f.Label3->Caption(), esperado);
+        EXPECT_EQ(f.Label3->text().toStdString(), QString::fromStdString(esperado).replace('\r', '\n').toStdString());
+        EXPECT_TRUE(r.Cajas().empty());
+    }
+}
+
+TEST_F(Ventana, SoloLaPrimeraActivacionMueveElFoco) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    f.Carga();
+    ASSERT_FALSE(ProcesoTerminado());
+    auto anotador = prueba::Anota(modComun::ObjLibMKRA);
+    ASSERT_EQ(foco(), nullptr);
+    f.Muestra();
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    ASSERT_EQ(anotador->Llamadas.size(), 1u);
+    EXPECT_EQ(anotador->Llamadas[0], prueba::LibMKRAAnotador::ResaltaDe(&f.mkeFecha(0)));
+
+    f.cmdProceder->setFocus();
+    QWidget otra;
+    otra.show();
+    ASSERT_TRUE(prueba::Activa(otra));
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), f.cmdProceder);
+    EXPECT_EQ(anotador->Llamadas.size(), 1u);
+}
+
+// ---- failed creations
+
+struct CasoAlerta {
+    const char* nombre;
+    std::vector<std::string> retiradas;
+    std::vector<std::string> alertas;  // classes named, in order
+    bool informe;                      // the error report follows, no window
+};
+
+std::string TextoAlerta(const std::string& clase) {
+    return "Error nº 429, El componente ActiveX no puede crear el objeto \"mktv5." + clase +
+           "\": la clase no está registrada\nIntentanto crear \"mktv5." + clase + "\"";
+}
+
+TEST_F(Ventana, UnaAlertaPorClaseQueFalta) {
+    const CasoAlerta casos[] = {
+        {"DeMonedas", {"mktv5.DeMonedas"}, {"DeMonedas"}, false},
+        {"las cuatro que nadie llama",
+         {"mktv5.DeMonedas", "mktv5.DeAyudaTv", "mktv5.DeEquipo", "mktv5.DeArchivos"},
+         {"DeAyudaTv", "DeArchivos", "DeEquipo", "DeMonedas"},
+         false},
+        {"libMKRA", {"mktv5.libMKRA"}, {"libMKRA"}, true},
+        {"BasesDD", {"mktv5.BasesDD"}, {"BasesDD", "BasesDD"}, true},
+        {"DelRegistro", {"mktv5.DelRegistro"}, {"DelRegistro"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::LimpiaEstado();
+        for (const auto& n : c.retiradas) RetiraClase(n);
+        prueba::Inicio inicio;
+        prueba::Respondedor r;
+        frmPrincipal f;
+        const bool mostrada = prueba::CargaYMuestra(f);
+        const size_t esperadas = c.alertas.size() + (c.informe ? 1 : 0);
+        ASSERT_EQ(r.Cajas().size(), esperadas);
+        for (size_t i = 0; i < c.alertas.size(); ++i) {
+            const CajaMensaje& caja = r.Cajas()[i];
+            EXPECT_EQ(caja.titulo, "Alerta");
+            EXPECT_EQ(caja.texto, TextoAlerta(c.alertas[i]));
+            EXPECT_EQ(caja.icono, QMessageBox::Critical);
+            EXPECT_EQ(caja.botones, std::vector<std::string>{"Aceptar"});
+        }
+        if (c.informe) {
+            EXPECT_FALSE(mostrada);
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(r.Cajas().back().titulo, "Error en tiempo de ejecución");
+            EXPECT_NE(r.Cajas().back().texto.find("nº 91:"), std::string::npos) << r.Cajas().back().texto;
+            EXPECT_EQ(EstadoFin(), 1);
+        } else {
+            EXPECT_TRUE(mostrada);
+            EXPECT_FALSE(ProcesoTerminado());
+            EXPECT_EQ(foco(), &f.mkeFecha(0));
+            EXPECT_EQ(f.Label3->Caption().substr(0, 11), " Servidor: ");
+        }
+    }
+}
+
+TEST_F(Ventana, SinBibliotecaElInformeVaPrimero) {
+    prueba::CarpetaTemporal vacia;
+    FijaCarpetaComponentes(vacia.Ruta());
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    EXPECT_FALSE(prueba::CargaYMuestra(f));
+    ASSERT_EQ(r.Cajas().size(), 1u);
+    EXPECT_EQ(r.Cajas()[0].titulo, "Error en tiempo de ejecución");
+    EXPECT_EQ(r.Cajas()[0].icono, QMessageBox::Critical);
+    EXPECT_NE(r.Cajas()[0].texto.find("Se ha producido el error nº 429:\nEl componente ActiveX no puede crear el objeto \"mktv5.BasesDD\""),
+              std::string::npos)
+        << r.Cajas()[0].texto;
+    EXPECT_EQ(EstadoFin(), 1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Ventana, SinInstalacionTerminaSinMostrarse) {
+    prueba::Inicio inicio;
+    prueba::CarpetaTemporal otra;
+    inicio.EscribeIni("[Conexión]\nRuta de Tarvelo=" + otra.Ruta() + "\n");
+    prueba::Respondedor r;
+    frmPrincipal f;
+    EXPECT_FALSE(prueba::CargaYMuestra(f));
+    EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Atención"});
+    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_FALSE(f.isVisible());
+    // Neither the boxes were prepared nor the summary written.
+    EXPECT_EQ(f.mkeFecha(0).Mask(), "");
+    EXPECT_EQ(f.Label3->Caption(), "");
+    EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
+}
+
+// ---- the end
+
+template <class T>
+void Vigila(plataforma::Ref<T>& holder, const std::string& nombre, std::vector<std::string>& liberados) {
+    std::shared_ptr<T> real = holder.compartido();
+    ASSERT_TRUE(real);
+    T* p = real.get();
+    holder = plataforma::Ref<T>(std::shared_ptr<T>(p, [real, nombre, &liberados](T*) mutable {
+        liberados.push_back(nombre);
+        real.reset();
+    }));
+}
+
+TEST_F(Ventana, CerrarLaVentanaLiberaEnOrdenYTermina) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    std::vector<std::string> liberados;
+    using namespace modComun;
+    Vigila(ObjLibMKRA, "libMKRA", liberados);
+    Vigila(BaseOrigen, "BasesDD", liberados);
+    Vigila(ObjDeAyudaTv, "DeAyudaTv", liberados);
+    Vigila(ObjDeArchivos, "DeArchivos", liberados);
+    Vigila(ObjDeEquipo, "DeEquipo", liberados);
+    Vigila(ObjDeMonedas, "DeMonedas", liberados);
+    Vigila(ObjDelRegistro, "DelRegistro", liberados);
+    Vigila(ObjUtilerias, "Utilerias", liberados);
+    f.close();
+    EXPECT_EQ(liberados, (std::vector<std::string>{"libMKRA", "BasesDD", "DeAyudaTv", "DeArchivos",
+                                                   "DeEquipo", "DeMonedas", "DelRegistro", "Utilerias"}));
+    EXPECT_TRUE(r.Cajas().empty());
+    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_FALSE(f.BaseEspejo().Vacio());
+    // Nothing runs after the end.
+    f.cmdProceder->click();
+    EXPECT_EQ(Pitidos(), 0);
+}
+
+TEST_F(Ventana, BaseEspejoSeHaceSolaAlLeerla) {
+    frmPrincipal f;
+    EXPECT_FALSE(f.BaseEspejo().Vacio());
+    mktv5::BasesDD* primera = f.BaseEspejo().get();
+    EXPECT_EQ(f.BaseEspejo().get(), primera);
+    f.BaseEspejo().Libera();
+    EXPECT_FALSE(f.BaseEspejo().Vacio());
+}
+
+} // namespace
+
+// ---- the date range and the Proceed command
+
+namespace fechas {
+using Llamada = prueba::LibMKRAAnotador::Llamada;
+using prueba::LibMKRAAnotador;
+
+const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
+
+TEST_F(Ventana, PreparaFechasFormatoYMascaraCajaPorCaja) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    for (int16_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(f.mkeFecha(i).Format(), modComun::ObjLibMKRA->FormatoFecha());
+        EXPECT_EQ(f.mkeFecha(i).Mask(), modComun::ObjLibMKRA->MascaraFecha());
+        EXPECT_EQ(f.mkeFecha(i).Text(), "__/__/____");
+    }
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    a->Numera = true;
+    f.PreparaFechas();
+    std::vector<std::string> llamadas;
+    for (const auto& l : a->Llamadas) llamadas.push_back(l.que);
+    EXPECT_EQ(llamadas, (std::vector<std::string>{"FormatoFecha", "MascaraFecha", "FormatoFecha", "MascaraFecha"}));
+    EXPECT_EQ(f.mkeFecha(0).Format(), "F1");
+    EXPECT_EQ(f.mkeFecha(0).Mask(), "M2");
+    EXPECT_EQ(f.mkeFecha(1).Format(), "F3");
+    EXPECT_EQ(f.mkeFecha(1).Mask(), "M4");
+}
+
+struct CasoFechaMala {
+    const char* nombre;
+    const char* inicio;
+    const char* fin;
+    int falla;  // the box that gets the focus
+};
+
+TEST_F(Ventana, FechaQueNoPasaPitaYLlevaElFoco) {
+    const CasoFechaMala casos[] = {
+        {"ambas en blanco", "__/__/____", "__/__/____", 0},
+        {"inicio a medias", "05/03/20__", "06/03/2010", 0},
+        {"inicio imposible", "31/02/2010", "06/03/2010", 0},
+        {"fin en blanco", "05/03/2010", "__/__/____", 1},
+        {"fin a medias", "05/03/2010", "05/03/20__", 1},
+        {"fin imposible", "29/02/2011", "30/02/2012", 0},
+        {"fin sin año", "29/02/2012", "01/01/____", 1},
+    };
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        f.mkeFecha(0).Text(c.inicio);
+        f.mkeFecha(1).Text(c.fin);
+        ReiniciaPitidos();
+        a->Llamadas.clear();
+        QTest::mouseClick(f.cmdProceder, Qt::LeftButton);  // the click takes the focus too
+        EXPECT_EQ(Pitidos(), 1);
+        EXPECT_EQ(foco(), &f.mkeFecha(static_cast<int16_t>(c.falla)));
+        EXPECT_EQ(a->Llamadas, std::vector<Llamada>{LibMKRAAnotador::ResaltaDe(caja(f, c.falla))});
+        EXPECT_EQ(f.mkeFecha(0).Text(), c.inicio);
+        EXPECT_EQ(f.mkeFecha(1).Text(), c.fin);
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_TRUE(r.Cajas().empty());
+        EXPECT_FALSE(ProcesoTerminado());
+    }
+}
+
+TEST_F(Ventana, NoDejaTodoComoEstaba) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r({"No", "No"});
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("10/03/2010");
+    f.mkeFecha(1).Text("05/03/2010");  // later start than end: passes
+    f.cmdProceder->click();
+    ASSERT_EQ(r.Cajas().size(), 1u);
+    const CajaMensaje& caja = r.Cajas()[0];
+    EXPECT_EQ(caja.titulo, "Proceder");
+    EXPECT_EQ(caja.texto, "¿Desea proceder a copiar información de ventas?");
+    EXPECT_EQ(caja.icono, QMessageBox::Question);
+    EXPECT_EQ(caja.botones, (std::vector<std::string>{"Sí", "No"}));
+    EXPECT_EQ(caja.porDefecto, "No");
+    EXPECT_TRUE(caja.modal);
+    EXPECT_EQ(Pitidos(), 0);
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_FALSE(f.Label1->isVisible());
+    EXPECT_EQ(f.mkeFecha(0).Text(), "10/03/2010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "05/03/2010");
+    EXPECT_FALSE(ProcesoTerminado());
+    EXPECT_FALSE(modComun::ObjLibMKRA.Vacio());
+    // Asked again, this time through the access key (the button's click
+    // then comes from its own press animation).
+    EXPECT_EQ(f.cmdProceder->shortcut(), QKeySequence("Alt+P"));
+    ASSERT_TRUE(prueba::Activa(f));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Cajas().size() == 2; }));
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Proceder"}));
+    EXPECT_FALSE(ProcesoTerminado());
+}
+
+// What the copy sees of the window while it runs.
+class VentanaObservada : public frmPrincipal {
+public:
+    std::vector<bool> habilitada;
+    bool cierraAlEmpezar = false;  // a close request waiting once the copy has begun
+    void Label1Visible(bool visible) override {
+        habilitada.push_back(isEnabled());
+        if (visible && cierraAlEmpezar)
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        frmPrincipal::Label1Visible(visible);
+    }
+    void DoEvents() override {
+        habilitada.push_back(isEnabled());
+        frmPrincipal::DoEvents();
+    }
+};
+
+TEST_F(Ventana, SiCopiaConLaVentanaApagadaYTermina) {
+    const std::pair<const char*, const char*> rangos[] = {
+        {"05/03/2010", "06/03/2010"},
+        {"10/03/2010", "05/03/2010"},  // start after end: nothing to copy
+    };
+    for (const auto& [desde, hasta] : rangos) {
+        SCOPED_TRACE(desde);
+        prueba::LimpiaEstado();
+        prueba::Inicio inicio(true);
+        prueba::Respondedor r({"Sí", "Aceptar"});
+        std::vector<bool> habilitadaEnCaja;
+        VentanaObservada f;
+        r.AlMostrarse = [&](const CajaMensaje&) { habilitadaEnCaja.push_back(f.isEnabled()); };
+        ASSERT_TRUE(prueba::CargaYMuestra(f));
+        auto a = prueba::Anota(modComun::ObjLibMKRA);
+        f.mkeFecha(0).Text(desde);
+        f.mkeFecha(1).Text(hasta);
+        f.cmdProceder->click();
+        ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
+        EXPECT_EQ(a->Llamadas, std::vector<Llamada>{});  // no focus moved into a box on the way
+        const CajaMensaje& fin = r.Cajas()[1];
+        EXPECT_EQ(fin.texto, "Proceso terminado");
+        EXPECT_EQ(fin.icono, QMessageBox::Information);
+        EXPECT_EQ(fin.botones, std::vector<std::string>{"Aceptar"});
+        EXPECT_EQ(habilitadaEnCaja, (std::vector<bool>{true, true}));
+        ASSERT_FALSE(f.habilitada.empty());
+        EXPECT_EQ(f.habilitada, std::vector<bool>(f.habilitada.size(), false));
+        EXPECT_EQ(EstadoFin(), 0);
+        EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
+        EXPECT_TRUE(modComun::BaseOrigen.Vacio());
+        EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");
+    }
+}
+
+// A close request while the copy lets events in ends the process there.
+TEST_F(Ventana, CerrarDuranteLaCopiaTerminaAhi) {
+    prueba::Inicio inicio(true);
+    inicio.Origen()->Ejecuta("INSERT INTO tickets VALUES (1, '2010-03-05', 1523)");
+    prueba::Respondedor r({"Sí"});
+    VentanaObservada f;
+    f.cierraAlEmpezar = true;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("05/03/2010");
+    f.mkeFecha(1).Text("06/03/2010");
+    f.cmdProceder->click();
+    EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
+    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
+    // Nothing ran after the end: the ticket's insert, enabling the window.
+    EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");
+    EXPECT_FALSE(f.isEnabled());
+}
+
+TEST_F(Ventana, CadaTeclaLlegaUnaVezALaUtilidad) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    ASSERT_EQ(foco(), &f.mkeFecha(0));
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    std::vector<Llamada> esperadas;
+    auto digitos = [&](const char* texto) {
+        for (const char* c = texto; *c; ++c) {
+            esperadas.push_back(LibMKRAAnotador::TeclasDe(*c, *c));
+            esperadas.push_back(LibMKRAAnotador::EnterDe(*c, *c));
+        }
+        teclea(texto);
+    };
+
+    teclea("a");  // a letter the mask refuses
+    esperadas.push_back(LibMKRAAnotador::TeclasDe('A', 'A'));
+    esperadas.push_back(LibMKRAAnotador::EnterDe('a', 'a'));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "__/__/____");
+    digitos("05032010");
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    pulsa(Qt::Key_Return);  // Enter moves on; the box does not act on it
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), &f.mkeFecha(1));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    digitos("10032010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "10/03/2010");
+
+    pulsa(Qt::Key_Up);  // back to the start box, its text selected
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(38, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(f.mkeFecha(0).selectedText(), "05/03/2010");
+
+    pulsa(Qt::Key_Down);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(40, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), &f.mkeFecha(1));
+
+    pulsa(Qt::Key_Left);  // a key the utility leaves alone: the box moves its cursor
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(37, 37));
+    EXPECT_FALSE(f.mkeFecha(1).hasSelectedText());
+
+    pulsa(Qt::Key_Return);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    EXPECT_EQ(foco(), f.cmdProceder);
+
+    QTest::mouseClick(&f.mkeFecha(0), Qt::LeftButton);  // the operator's own focus move
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+
+    EXPECT_EQ(a->Llamadas, esperadas);
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+} // namespace fechas
