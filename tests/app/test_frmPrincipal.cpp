@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Automatizacion.h"
+#include "platform/Fecha.h"
 #include "platform/Proceso.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
@@ -375,6 +376,27 @@ TEST_F(Ventana, PreparaFechasFormatoYMascaraCajaPorCaja) {
     EXPECT_EQ(f.mkeFecha(0).Mask(), "M2");
     EXPECT_EQ(f.mkeFecha(1).Format(), "F3");
     EXPECT_EQ(f.mkeFecha(1).Mask(), "M4");
+}
+
+// The date test of the command, against the utility's query date: every
+// text that passes gives a date there.
+TEST_F(Ventana, LaPruebaDeFechaYFechaSQLCoinciden) {
+    auto mkra = Como<mktv5::libMKRA>(CreaObjetoPorNombre("mktv5.libMKRA"));
+    const std::tuple<const char*, bool, const char*> casos[] = {
+        {"05/03/2010", true, "2010-03-05"}, {"29/02/2012", true, "2012-02-29"},
+        {"31/12/9999", true, "9999-12-31"}, {"01/01/0001", true, "0001-01-01"},
+        {"29/02/2011", false, ""},          {"31/04/2010", false, ""},
+        {"00/01/2010", false, ""},          {"05/13/2010", false, ""},
+        {"05/03/20__", false, ""},          {"__/__/____", false, ""},
+        {"", false, ""},                    {"5/3/2010", false, ""},
+    };
+    for (const auto& [texto, pasa, sql] : casos) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(EsFecha(texto), pasa);
+        if (pasa) {
+            EXPECT_EQ(mkra->FechaSQL(texto), sql);
+        }
+    }
 }
 
 struct CasoFechaMala {
