@@ -46,6 +46,9 @@ class Escritorio:
                 break
             numero += trozo
         os.close(lectura)
+        if not numero.strip():
+            self.__exit__(None, None, None)
+            raise FalloEscritorio("Xvfb no dice qué pantalla ha tomado")
         self.display = ":" + numero.decode().strip()
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.entorno(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -162,6 +165,26 @@ class Escritorio:
     def _visible(self, wid):
         r = self.xdotool("search", "--onlyvisible", "--name", ".")
         return wid in r.stdout.split()
+
+    def pulsa_cerrar(self, wid):
+        """A click on the close button of the window's title bar."""
+        self.activa(wid)
+        info = subprocess.run(["xwininfo", "-id", wid], env=self.entorno(), capture_output=True, text=True,
+                              timeout=10).stdout
+        g = {clave: int(re.search(patron + r":\s*(-?\d+)", info).group(1))
+             for clave, patron in (("X", "Absolute upper-left X"), ("Y", "Absolute upper-left Y"),
+                                   ("WIDTH", "Width"))}
+        r = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], env=self.entorno(),
+                           capture_output=True, text=True, timeout=10)
+        m = re.findall(r"\d+", r.stdout.split("=")[-1]) if "=" in r.stdout else []
+        if len(m) < 4:
+            raise FalloEscritorio(f"la ventana {wid} no tiene marco del gestor de ventanas")
+        izquierda, derecha, arriba, _ = (int(n) for n in m[:4])
+        # openbox puts the close button last on the title bar, at its right end.
+        x = g["X"] + g["WIDTH"] + derecha - 1 - arriba // 2
+        y = g["Y"] - arriba // 2
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", "1")
 
     def titulo(self, wid):
         return self.xdotool("getwindowname", wid).stdout.rstrip("\n")
