@@ -85,12 +85,7 @@ class ProgramaInstalado(unittest.TestCase):
         self.instalacion_lista()
         e = self.escritorio
         self.arranca()
-        self.ventana_principal()
-        self.escribe_fechas("01/10/2025", "31/10/2025")
-        e.teclas("alt+p")
-        caja = e.espera_ventana("Proceder", self.programa)
-        e.teclas("Tab", "space")  # from the default No to Sí
-        e.espera_cierre(caja, self.programa)
+        self.confirma_copia("01/10/2025", "31/10/2025")
         e.espera_ventana("Fin", self.programa, segundos=300)  # "Proceso terminado"
         e.teclas("Return")
         self.termina_con(0)
@@ -98,6 +93,46 @@ class ProgramaInstalado(unittest.TestCase):
         apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-10-01", "2025-10-31")
         self.assertGreater(self.servidor.cuenta(self.limpia, "tickets"), 20)
         self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def confirma_copia(self, desde, hasta):
+        e = self.escritorio
+        self.ventana_principal()
+        self.escribe_fechas(desde, hasta)
+        e.teclas("alt+p")
+        e.espera_ventana("Proceder", self.programa)
+        e.teclas("Tab", "space")  # from the default No to Sí
+
+    def test_espejo_inalcanzable_avisa_y_no_copia(self):
+        self.bases_de_venta(tickets=40)
+        self.instalacion_lista()
+        ini = apoyo.lee_ini(self.carpetas.ini)
+        self.carpetas.escribe_ini({s: dict(claves) for s, claves in ini} |
+                                  {"Espejo": {"Base de datos": self.espejo + "_no_existe"}})
+        self.arranca()
+        self.confirma_copia("01/09/2025", "31/12/2025")
+        self.escritorio.espera_ventana("Error de conexión", self.programa)
+        self.escritorio.teclas("Return")
+        self.escritorio.espera_ventana("Fin", self.programa)
+        self.escritorio.teclas("Return")
+        self.termina_con(0)
+        for t in apoyo.TABLAS:
+            self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
+
+    def test_error_en_la_copia_termina_con_estado_1_y_deja_lo_copiado(self):
+        # A mirror without the stock table: the first line's stock query is refused.
+        self.bases_de_venta(tickets=40)
+        self.servidor.sql("DROP TABLE historicoalmacen", self.espejo)
+        self.instalacion_lista()
+        self.arranca()
+        self.confirma_copia("01/09/2025", "31/12/2025")
+        self.escritorio.espera_ventana("Error en tiempo de ejecución", self.programa)
+        self.assertEqual(self.escritorio.ventanas("Fin"), [])
+        self.escritorio.teclas("Return")
+        self.termina_con(1)
+        primero = self.servidor.sql("SELECT Id FROM tickets WHERE Fecha >= '2025-09-01' ORDER BY Venta LIMIT 1",
+                                    self.origen)[0][0]
+        self.assertEqual(self.servidor.sql("SELECT Id FROM tickets", self.espejo), [[primero]])
+        self.assertEqual(self.servidor.cuenta(self.espejo, "ticketsdetalle"), 1)
 
     def test_no_deja_la_ventana_abierta_y_cerrarla_termina_bien(self):
         self.bases_de_venta(tickets=40)
