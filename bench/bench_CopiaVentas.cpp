@@ -1,6 +1,7 @@
 // The sales copy against its round-trip floor: 10,000 tickets of three
 // lines, copied into an empty mirror and then copied again, each run timed
-// beside the same statements sent one by one through plain connector calls.
+// beside the same statements sent one by one through plain connector calls
+// (binary protocol, as exact values need; the text protocol shown beside).
 // Needs the private server (scripts/servidor-mariadb start DIR; . DIR/entorno).
 #include <mysql.h>
 #include <sys/resource.h>
@@ -11,7 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,24 +58,153 @@ public:
     }
 };
 
-// ---- the floor: the copy's statements, straight through the connector ----
+// ---- the floors: the copy's statements, straight through the connector ----
 
+[[noreturn]] void Falla(const char* que, const char* error) {
+    std::fprintf(stderr, "%s: %s\n", que, error);
+    std::exit(1);
+}
+
+struct CierraSentencia {
+    void operator()(MYSQL_STMT* s) const { mysql_stmt_close(s); }
+};
+using Sentencia = std::unique_ptr<MYSQL_STMT, CierraSentencia>;
+struct CierraResultado {
+    void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
+};
+
+// A query in the binary protocol, as exact values need it: prepared and run
+// in one round trip, its rows stored, each fetched into buffers that serve
+// as the parameters of an INSERT as they are.
+class ConsultaBinaria {
+public:
+    ConsultaBinaria(MYSQL* m, const std::string& sql) : st_(mysql_stmt_init(m)) {
+        my_bool si = 1;
+        mysql_stmt_attr_set(st_.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+        if (mariadb_stmt_execute_direct(st_.get(), sql.data(), sql.size()) || mysql_stmt_store_result(st_.get()))
+            Falla("SELECT", mysql_stmt_error(st_.get()));
+        std::unique_ptr<MYSQL_RES, CierraResultado> meta(mysql_stmt_result_metadata(st_.get()));
+        n_ = mysql_num_fields(meta.get());
+        MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
+        b_.resize(n_);
+        largo_.resize(n_);
+        nulo_.resize(n_);
+        datos_.resize(n_);
+        for (unsigned i = 0; i < n_; ++i) {
+            nombres_.emplace_back(f[i].name);
+            enum_field_types t;
+            size_t tam;
+            switch (f[i].type) {
+            case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR: t = MYSQL_TYPE_LONGLONG; tam = 8; break;
+            case MYSQL_TYPE_FLOAT: t = MYSQL_TYPE_FLOAT; tam = 4; break;
+            case MYSQL_TYPE_DOUBLE: t = MYSQL_TYPE_DOUBLE; tam = 8; break;
+            case MYSQL_TYPE_DATE: case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: case MYSQL_TYPE_TIME:
+                t = f[i].type; tam = sizeof(MYSQL_TIME); break;
+            default:
+                t = f[i].charsetnr == 63 ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+                tam = std::max<size_t>(1, f[i].max_length);
+            }
+            datos_[i].resize(tam);
+            b_[i].buffer_type = t;
+            b_[i].buffer = datos_[i].data();
+            b_[i].buffer_length = tam;
+            b_[i].is_unsigned = (f[i].flags & UNSIGNED_FLAG) != 0;
+            b_[i].length = &largo_[i];
+            b_[i].is_null = &nulo_[i];
+        }
+        if (mysql_stmt_bind_result(st_.get(), b_.data())) Falla("bind", mysql_stmt_error(st_.get()));
+    }
+    bool Hay() const { return mysql_stmt_num_rows(st_.get()) > 0; }
+    bool Siguiente() { return mysql_stmt_fetch(st_.get()) == 0; }
+    int Indice(const char* nombre) const {
+        for (unsigned i = 0; i < n_; ++i)
+            if (nombres_[i] == nombre) return static_cast<int>(i);
+        Falla("columna", nombre);
+    }
+    bool Nulo(int i) const { return nulo_[static_cast<size_t>(i)]; }
+    long long Entero(int i) const {
+        long long v;
+        std::memcpy(&v, datos_[static_cast<size_t>(i)].data(), sizeof v);
+        return v;
+    }
+    unsigned Columnas() const { return n_; }
+    MYSQL_BIND* Valores() { return b_.data(); }
+
+private:
+    Sentencia st_;
+    unsigned n_ = 0;
+    std::vector<std::string> nombres_;
+    std::vector<MYSQL_BIND> b_;
+    std::vector<unsigned long> largo_;
+    std::vector<my_bool> nulo_;
+    std::vector<std::vector<unsigned char>> datos_;
+};
+
+// The floor in the binary protocol: every SELECT of the copy, and each INSERT
+// prepared once per table and run with the fetched row as its parameters.
+class PisoBinario {
+public:
+    PisoBinario(const std::string& origen, const std::string& espejo) : o_(Conecta(origen)), e_(Conecta(espejo)) {}
+
+    void Corre() {
+        ConsultaBinaria tickets(o_.get(), "SELECT * FROM tickets WHERE Fecha>='2010-01-01' AND "
+                                          "Fecha<='2010-12-31' ORDER BY Venta");
+        const int id = tickets.Indice("Id");
+        while (tickets.Siguiente()) {
+            const std::string idTicket = std::to_string(tickets.Entero(id));
+            if (!ConsultaBinaria(e_.get(), "SELECT * FROM tickets WHERE Id=" + idTicket + " LIMIT 1").Hay())
+                Inserta("tickets", tickets);
+            ConsultaBinaria lineas(o_.get(), "SELECT * FROM ticketsdetalle WHERE IdTicket=" + idTicket);
+            const int idLinea = lineas.Indice("Id"), kardex = lineas.Indice("IdKardex");
+            while (lineas.Siguiente()) {
+                if (!ConsultaBinaria(e_.get(), "SELECT * FROM ticketsdetalle WHERE Id=" +
+                                                   std::to_string(lineas.Entero(idLinea)) + " LIMIT 1")
+                         .Hay())
+                    Inserta("ticketsdetalle", lineas);
+                if (lineas.Nulo(kardex)) continue;
+                const std::string almacen =
+                    "SELECT * FROM historicoalmacen WHERE Id=" + std::to_string(lineas.Entero(kardex)) + " LIMIT 1";
+                if (ConsultaBinaria(e_.get(), almacen).Hay()) continue;
+                ConsultaBinaria stock(o_.get(), almacen);
+                if (stock.Siguiente()) Inserta("historicoalmacen", stock);
+            }
+        }
+    }
+
+private:
+    void Inserta(const std::string& tabla, ConsultaBinaria& fila) {
+        Sentencia& st = inserciones_[tabla];
+        if (!st) {
+            std::string sql = "INSERT INTO " + tabla + " VALUES (";
+            for (unsigned i = 0; i < fila.Columnas(); ++i) sql += i ? ",?" : "?";
+            sql += ')';
+            st.reset(mysql_stmt_init(e_.get()));
+            if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) Falla("PREPARE", mysql_stmt_error(st.get()));
+        }
+        if (mysql_stmt_bind_param(st.get(), fila.Valores()) || mysql_stmt_execute(st.get()))
+            Falla("INSERT", mysql_stmt_error(st.get()));
+    }
+    Mysql o_, e_;
+    std::map<std::string, Sentencia> inserciones_;
+};
+
+// The same in the text protocol, for comparison only: cheaper per round
+// trip here, but its FLOAT texts are not exact, so a copy cannot use it.
 struct Resultado {
     MYSQL_RES* r = nullptr;
     explicit Resultado(MYSQL* m, const std::string& sql) {
-        if (mysql_real_query(m, sql.data(), sql.size()) != 0 || !(r = mysql_store_result(m))) {
-            std::fprintf(stderr, "SQL: %s\n", mysql_error(m));
-            std::exit(1);
-        }
+        if (mysql_real_query(m, sql.data(), sql.size()) != 0 || !(r = mysql_store_result(m)))
+            Falla("SELECT", mysql_error(m));
     }
     ~Resultado() { mysql_free_result(r); }
     Resultado(const Resultado&) = delete;
     Resultado& operator=(const Resultado&) = delete;
 };
 
-class Piso {
+class PisoTexto {
 public:
-    Piso(const std::string& origen, const std::string& espejo) : o_(Conecta(origen)), e_(Conecta(espejo)) {}
+    PisoTexto(const std::string& origen, const std::string& espejo) : o_(Conecta(origen)), e_(Conecta(espejo)) {}
 
     void Corre() {
         Resultado tickets(o_.get(), "SELECT * FROM tickets WHERE Fecha>='2010-01-01' AND Fecha<='2010-12-31' "
@@ -100,7 +233,7 @@ private:
         MYSQL_FIELD* f = mysql_fetch_fields(r);
         for (unsigned i = 0; i < mysql_num_fields(r); ++i)
             if (std::string(f[i].name) == nombre) return static_cast<int>(i);
-        std::exit(1);
+        Falla("columna", nombre);
     }
     static bool Hay(MYSQL* m, const std::string& sql) {
         Resultado r(m, sql);
@@ -123,10 +256,7 @@ private:
             sql += '\'';
         }
         sql += ')';
-        if (mysql_real_query(e_.get(), sql.data(), sql.size()) != 0) {
-            std::fprintf(stderr, "INSERT: %s\n", mysql_error(e_.get()));
-            std::exit(1);
-        }
+        if (mysql_real_query(e_.get(), sql.data(), sql.size()) != 0) Falla("INSERT", mysql_error(e_.get()));
     }
     Mysql o_, e_;
 };
@@ -155,11 +285,18 @@ int main(int argc, char** argv) {
     auto& mkra = modComun::ObjLibMKRA;
     auto copia = [&] {
         plataforma::Habilita(ventana, false);
-        CopiaVentas(ventana, BaseOrigen, BaseEspejo, mkra);
+        try {
+            CopiaVentas(ventana, BaseOrigen, BaseEspejo, mkra);
+        } catch (const plataforma::Error& e) {
+            std::fprintf(stderr, "error %d en la copia (%s): %s\n", e.Number(), ventana.Label1->Caption().c_str(),
+                         e.Description().c_str());
+            std::exit(1);
+        }
         plataforma::Habilita(ventana, true);
     };
-    BaseTemporal origen("bench_origen"), espejoCopia("bench_espejo"), espejoPiso("bench_piso");
-    for (auto* b : {&origen, &espejoCopia, &espejoPiso}) b->Ejecuta(EsquemaVentas);
+    BaseTemporal origen("bench_origen"), espejoCopia("bench_espejo"), espejoBinario("bench_binario"),
+        espejoTexto("bench_texto");
+    for (auto* b : {&origen, &espejoCopia, &espejoBinario, &espejoTexto}) b->Ejecuta(EsquemaVentas);
     std::string sql;
     for (int i = 1; i <= Tickets; ++i) {
         char fecha[32];
@@ -182,45 +319,101 @@ int main(int argc, char** argv) {
     ventana.BaseEspejo() = BaseReal(espejoCopia.Nombre());
     const long picoInicio = PicoKB();
 
-    auto piso = [&] { Piso(origen.Nombre(), espejoPiso.Nombre()).Corre(); };
+    auto binario = [&] { PisoBinario(origen.Nombre(), espejoBinario.Nombre()).Corre(); };
+    auto texto = [&] { PisoTexto(origen.Nombre(), espejoTexto.Nombre()).Corre(); };
+    VentanaMuda muda;
+    auto copiaMuda = [&] { CopiaVentas(muda, BaseOrigen, BaseEspejo, mkra); };
 
-    // The first run into empty mirrors: best of two, both sides.
+    // The sides alternate, so drift in the server touches all; best times.
+    // The server's statement counters of each side's last run show that the
+    // copy and its floor send the same statements.
+    auto vigia = Conecta();
+    auto contadores = [&] {
+        std::map<std::string, long long> c;
+        for (auto& f : Consulta(vigia.get(), "SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_select',"
+                                             "'Com_insert','Com_stmt_prepare','Com_stmt_execute','Com_stmt_close')"))
+            c[*f[0]] = std::stoll(*f[1]);
+        return c;
+    };
+    struct Lado {
+        double segundos = 1e9;
+        std::map<std::string, long long> sentencias;
+    };
+    auto mide = [&](Lado& lado, const std::function<void()>& f) {
+        auto antes = contadores();
+        lado.segundos = std::min(lado.segundos, Segundos(f));
+        auto despues = contadores();
+        for (auto& [k, v] : despues) lado.sentencias[k] = v - antes[k];
+    };
+    struct Tiempos {
+        Lado copia, binario, texto, muda;
+    } primera, segunda;
     auto vacia = [](BaseTemporal& b) {
         b.Ejecuta("TRUNCATE tickets; TRUNCATE ticketsdetalle; TRUNCATE historicoalmacen");
     };
-    double piso1 = 1e9, copia1 = 1e9;
-    for (int i = 0; i < 2; ++i) {
-        vacia(espejoPiso);
-        vacia(espejoCopia);
-        piso1 = std::min(piso1, Segundos(piso));
-        copia1 = std::min(copia1, Segundos(copia));
+    for (int i = 0; i < 2; ++i) {  // into empty mirrors
+        for (auto* b : {&espejoCopia, &espejoBinario, &espejoTexto}) vacia(*b);
+        if (i == 0) {
+            mide(primera.binario, binario);
+            mide(primera.copia, copia);
+            mide(primera.texto, texto);
+        } else {  // the other order: what runs first after the truncations pays for them
+            mide(primera.copia, copia);
+            mide(primera.binario, binario);
+        }
     }
     const long picoPrimera = PicoKB();
-    // The second run inserts nothing: best of three, both sides.
-    VentanaMuda muda;
-    auto copiaMuda = [&] { CopiaVentas(muda, BaseOrigen, BaseEspejo, mkra); };
-    double piso2 = 1e9, copia2 = 1e9, muda2 = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        piso2 = std::min(piso2, Segundos(piso));
-        copia2 = std::min(copia2, Segundos(copia));
-        muda2 = std::min(muda2, Segundos(copiaMuda));
+    for (int i = 0; i < 3; ++i) {  // the same range again: nothing to insert
+        if (i % 2) mide(segunda.copia, copia);
+        mide(segunda.binario, binario);
+        if (i % 2 == 0) mide(segunda.copia, copia);
+        if (i == 0) mide(segunda.texto, texto);
+        mide(segunda.muda, copiaMuda);
     }
     const long picoFin = PicoKB();
+    // The window's part alone: a caption and one pass of the event loop a ticket.
+    ventana.Label1Visible(true);
+    const double soloVentana = Segundos([&] {
+        for (int i = 1; i <= Tickets; ++i) {
+            ventana.Label1Caption("Ticket " + std::to_string(100000 + i) + "\rFecha: 05/mar/2010\r" +
+                                  std::to_string(i) + " de " + std::to_string(Tickets));
+            ventana.DoEvents();
+        }
+    });
+    ventana.Label1Visible(false);
 
+    // The copy and the binary floor leave the same mirror, byte for byte.
+    bool iguales = true;
+    for (const char* t : {"tickets", "ticketsdetalle", "historicoalmacen"})
+        iguales = iguales && Filas(espejoCopia.Mysql(), espejoCopia.Nombre(), t) ==
+                                 Filas(espejoBinario.Mysql(), espejoBinario.Nombre(), t);
     auto cuenta = [](BaseTemporal& b, const char* t) {
         return *Escalar(b.Mysql(), std::string("SELECT COUNT(*) FROM ") + t);
     };
-    std::printf("tickets %d, lineas %d; espejo: %s tickets, %s lineas, %s stock\n", Tickets,
-                Tickets * LineasPorTicket, cuenta(espejoCopia, "tickets").c_str(),
-                cuenta(espejoCopia, "ticketsdetalle").c_str(), cuenta(espejoCopia, "historicoalmacen").c_str());
-    std::printf("primera corrida (espejo vacio): copia %.3f s, piso %.3f s, razon %.3f\n", copia1, piso1,
-                copia1 / piso1);
-    std::printf("segunda corrida (nada que copiar): copia %.3f s, piso %.3f s, razon %.3f\n", copia2, piso2,
-                copia2 / piso2);
-    std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): copia %.3f s, razon %.3f\n", muda2,
-                muda2 / piso2);
+    std::printf("tickets %d, lineas %d; espejo: %s tickets, %s lineas, %s stock; igual al del piso: %s\n",
+                Tickets, Tickets * LineasPorTicket, cuenta(espejoCopia, "tickets").c_str(),
+                cuenta(espejoCopia, "ticketsdetalle").c_str(), cuenta(espejoCopia, "historicoalmacen").c_str(),
+                iguales ? "si" : "NO");
+    auto cuentas = [](const Lado& l) {
+        std::string t;
+        for (auto& [k, v] : l.sentencias) t += " " + k.substr(4) + "=" + std::to_string(v);
+        return t;
+    };
+    auto linea = [&](const char* que, const Tiempos& t) {
+        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n", que,
+                    t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, t.texto.segundos,
+                    t.copia.segundos / t.texto.segundos);
+        std::printf("    sentencias de la copia:%s\n    sentencias del piso:  %s\n", cuentas(t.copia).c_str(),
+                    cuentas(t.binario).c_str());
+    };
+    linea("primera corrida (espejo vacio)   ", primera);
+    linea("segunda corrida (nada que copiar)", segunda);
+    std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f\n",
+                segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos);
+    std::printf("la ventana sola (leyenda y DoEvents): %.1f us por ticket\n", soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
+    std::printf("objetivo: razon <= 1.15 en las dos corridas\n");
     modComun::LiberaObjetos();
     return 0;
 }
