@@ -12,6 +12,8 @@ MYSQL* EstadoConexion::Mysql() const {
 }
 
 void EstadoConexion::Cierra() noexcept {
+    indiceConsultas_.clear();
+    consultas_.clear();
     inserciones_.clear();
     generadas_.clear();
     mysql_.reset();
@@ -67,6 +69,29 @@ MYSQL_STMT* EstadoConexion::Insercion(const std::string& clave, const std::strin
     if (!st) ElevaDe(m);
     if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) ElevaDe(st.get());
     return inserciones_.emplace(clave, std::move(st)).first->second.get();
+}
+
+MYSQL_STMT* EstadoConexion::BuscaConsulta(std::string_view clave) noexcept {
+    auto i = indiceConsultas_.find(clave);
+    if (i == indiceConsultas_.end()) return nullptr;
+    consultas_.splice(consultas_.begin(), consultas_, i->second);
+    return i->second->second.get();
+}
+
+MYSQL_STMT* EstadoConexion::GuardaConsulta(std::string clave, SentenciaPtr st) {
+    OlvidaConsulta(clave);
+    consultas_.emplace_front(std::move(clave), std::move(st));
+    indiceConsultas_.emplace(consultas_.front().first, consultas_.begin());
+    if (consultas_.size() > ConsultasGuardadas) OlvidaConsulta(consultas_.back().first);
+    return consultas_.front().second.get();
+}
+
+void EstadoConexion::OlvidaConsulta(std::string_view clave) noexcept {
+    auto i = indiceConsultas_.find(clave);
+    if (i == indiceConsultas_.end()) return;
+    auto guardada = i->second;
+    indiceConsultas_.erase(i);
+    consultas_.erase(guardada);  // closes the statement
 }
 
 namespace {

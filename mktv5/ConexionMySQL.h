@@ -1,6 +1,8 @@
 #pragma once
+#include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,10 +37,22 @@ public:
     // A statement that failed may be stale (a lost session, an altered table).
     void OlvidaInsercion(const std::string& clave) noexcept { inserciones_.erase(clave); }
 
+    // SELECTs prepared once and reused, kept by their text with ?s; past
+    // this many, the least recently used is closed.
+    static constexpr size_t ConsultasGuardadas = 32;
+    MYSQL_STMT* BuscaConsulta(std::string_view clave) noexcept;
+    MYSQL_STMT* GuardaConsulta(std::string clave, SentenciaPtr st);
+    void OlvidaConsulta(std::string_view clave) noexcept;
+    size_t Consultas() const noexcept { return consultas_.size(); }
+
 private:
+    using Guardada = std::pair<std::string, SentenciaPtr>;
+
     MysqlPtr mysql_;  // first: closed after the statements
     std::unordered_map<std::string, std::vector<std::string>> generadas_;
     std::unordered_map<std::string, SentenciaPtr> inserciones_;
+    std::list<Guardada> consultas_;  // the most recently used first
+    std::unordered_map<std::string_view, std::list<Guardada>::iterator> indiceConsultas_;  // keys into consultas_
 };
 
 // What AbreConexion puts into the caller's holder.

@@ -1,10 +1,12 @@
 #include "mktv5/RecordsetMySQL.h"
 
+#include <errmsg.h>
 #include <strings.h>
 
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 namespace mktv5 {
@@ -181,6 +183,36 @@ std::string entreComillas(const std::string& nombre) {
 
 const Celda celdaNula;
 
+// The connector refreshes a reused statement's types but keeps its column
+// names: after a column is renamed it would still give the old one. The
+// session's copy of what the server sent with this execution has the
+// current names; when it cannot tell, the statement is not trusted.
+bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
+    const unsigned n = mysql_stmt_field_count(st);
+    if (m->field_count != n || !m->fields) return false;
+    ResultadoPtr meta(mysql_stmt_result_metadata(st));
+    if (!meta) return false;
+    const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
+    auto igual = [](const char* a, const char* b) {
+        return std::string_view(a ? a : "") == std::string_view(b ? b : "");
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const MYSQL_FIELD& g = m->fields[i];
+        if (!igual(f[i].name, g.name) || !igual(f[i].org_name, g.org_name) || !igual(f[i].table, g.table) ||
+            !igual(f[i].org_table, g.org_table) || !igual(f[i].db, g.db))
+            return false;
+    }
+    return true;
+}
+
+// Whether the query as written may end otherwise than its kept statement
+// did: any reason from the server (whose messages quote the text they were
+// given) or metadata the statement cannot describe. A lost session is lost
+// either way.
+bool deNuevo(unsigned n) {
+    return n < CR_MIN_ERROR || n == CR_NEW_STMT_METADATA || n == CR_INVALID_PARAMETER_NO;
+}
+
 } // namespace
 
 // ---- fields
@@ -221,11 +253,107 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
     mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
     // Prepare and execute in one round trip.
     if (mariadb_stmt_execute_direct(st.get(), sql.data(), sql.size())) ElevaDe(st.get());
-    const unsigned n = mysql_stmt_field_count(st.get());
+    rs->lee(st.get());
+    return rs;
+}
+
+std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConexion> conexion,
+                                                     const std::string& sql, const ConsultaParametrizada& consulta,
+                                                     std::string tabla) {
+    MYSQL* m = conexion->Mysql();
+    EstadoConexion& cn = *conexion;
+
+    // The same text with an integer where there was a text is another statement.
+    std::string clave = consulta.sql;
+    clave += '\0';
+    for (const auto& l : consulta.literales) clave += std::holds_alternative<int64_t>(l) ? 'e' : 't';
+
+    unsigned fallo = 0;  // the connector's number when the kept statement failed
+    std::string mensaje;
+    MYSQL_STMT* st = cn.BuscaConsulta(clave);
+    if (!st) {
+        SentenciaPtr nueva(mysql_stmt_init(m));
+        if (!nueva) ElevaDe(m);
+        my_bool si = 1;
+        mysql_stmt_attr_set(nueva.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+        if (mysql_stmt_prepare(nueva.get(), consulta.sql.data(), consulta.sql.size())) {
+            fallo = mysql_stmt_errno(nueva.get());
+            mensaje = mysql_stmt_error(nueva.get());
+        } else if (mysql_stmt_param_count(nueva.get()) != consulta.literales.size()) {
+            fallo = CR_INVALID_PARAMETER_NO;  // never for a query Parametriza read right: run it as written
+        } else {
+            st = cn.GuardaConsulta(clave, std::move(nueva));
+        }
+    }
+
+    if (st) {
+        std::vector<MYSQL_BIND> p(consulta.literales.size());
+        for (size_t k = 0; k < p.size(); ++k) {
+            if (auto* e = std::get_if<int64_t>(&consulta.literales[k])) {
+                p[k].buffer_type = MYSQL_TYPE_LONGLONG;
+                p[k].buffer = const_cast<int64_t*>(e);
+            } else {
+                const auto& t = std::get<std::string>(consulta.literales[k]);
+                p[k].buffer_type = MYSQL_TYPE_STRING;
+                p[k].buffer = const_cast<char*>(t.data());
+                p[k].buffer_length = t.size();
+            }
+        }
+        if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
+            fallo = mysql_stmt_errno(st);
+            mensaje = mysql_stmt_error(st);
+            cn.OlvidaConsulta(clave);
+        } else if (!nombresAlDia(m, st)) {
+            cn.OlvidaConsulta(clave);  // a table changed under it: read afresh below
+        } else {
+            std::shared_ptr<RecordsetMySQL> rs(new RecordsetMySQL(conexion, tabla));
+            try {
+                rs->lee(st);
+            } catch (...) {
+                fallo = mysql_stmt_errno(st);
+                mensaje = mysql_stmt_error(st);
+                cn.OlvidaConsulta(clave);
+                if (fallo == 0 || !deNuevo(fallo)) throw;  // 0: not the connector's (our own, or memory)
+                rs.reset();
+            }
+            if (rs) {
+                // Keeps nothing of this result in the statement until its next use: the
+                // connector frees stored rows only from a row position (and, with no rows,
+                // a seek would leave it waiting for rows that never come).
+                if (mysql_stmt_num_rows(st) > 0) mysql_stmt_data_seek(st, 0);
+                mysql_stmt_free_result(st);
+                return rs;
+            }
+        }
+    }
+
+    // The statement could not serve: the query as written says what happens,
+    // with the server's own message (which quotes the query's text).
+    if (!deNuevo(fallo))
+        Eleva(static_cast<int32_t>(fallo), mensaje.empty() ? "Error de MariaDB sin mensaje." : mensaje);
+    try {
+        return Abre(std::move(conexion), sql, std::move(tabla));
+    } catch (const plataforma::Error& e) {
+        // A session lost meanwhile: the first reason is the telling one.
+        if (fallo && fallo < CR_MIN_ERROR && e.Number() >= CR_MIN_ERROR && e.Number() <= CR_MAX_ERROR)
+            Eleva(static_cast<int32_t>(fallo), mensaje.empty() ? "Error de MariaDB sin mensaje." : mensaje);
+        throw;
+    }
+}
+
+void RecordsetMySQL::lee(MYSQL_STMT* st) {
+    RecordsetMySQL* rs = this;
+    const unsigned n = mysql_stmt_field_count(st);
     if (n == 0) Eleva(plataforma::err::BaseDeDatos, "La consulta no devolvió columnas.");
-    if (mysql_stmt_store_result(st.get())) ElevaDe(st.get());
-    ResultadoPtr meta(mysql_stmt_result_metadata(st.get()));
-    if (!meta) ElevaDe(st.get());
+    // A reused statement keeps the longest lengths of its earlier results:
+    // this result's buffers are sized by this result alone.
+    if (ResultadoPtr antes{mysql_stmt_result_metadata(st)}) {
+        MYSQL_FIELD* g = mysql_fetch_fields(antes.get());
+        for (unsigned i = 0; i < n; ++i) g[i].max_length = 0;
+    }
+    if (mysql_stmt_store_result(st)) ElevaDe(st);
+    ResultadoPtr meta(mysql_stmt_result_metadata(st));
+    if (!meta) ElevaDe(st);
     const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
 
     rs->columnas_.reserve(n);
@@ -260,14 +388,14 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
         b[i].is_null = &nulo[i];
         b[i].error = &truncado[i];
     }
-    if (mysql_stmt_bind_result(st.get(), b.data())) ElevaDe(st.get());
+    if (mysql_stmt_bind_result(st, b.data())) ElevaDe(st);
 
-    const auto esperadas = mysql_stmt_num_rows(st.get());
+    const auto esperadas = mysql_stmt_num_rows(st);
     rs->celdas_.reserve(static_cast<size_t>(esperadas) * n);
     for (;;) {
-        int r = mysql_stmt_fetch(st.get());
+        int r = mysql_stmt_fetch(st);
         if (r == MYSQL_NO_DATA) break;
-        if (r == 1) ElevaDe(st.get());
+        if (r == 1) ElevaDe(st);
         for (unsigned i = 0; i < n; ++i) {
             const Tipo& t = rs->columnas_[i].tipo;
             const unsigned char* v = base + desde[i];
@@ -287,7 +415,7 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
                 c.buffer = s.data();
                 c.buffer_length = s.size();
                 c.length = &l;
-                if (mysql_stmt_fetch_column(st.get(), &c, i, 0)) ElevaDe(st.get());
+                if (mysql_stmt_fetch_column(st, &c, i, 0)) ElevaDe(st);
                 rs->celdas_.emplace_back(std::move(s));
                 continue;
             }
@@ -327,7 +455,6 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
         ++rs->filas_;
     }
     rs->campos_.Prepara(n);
-    return rs;
 }
 
 void RecordsetMySQL::abierto() const {

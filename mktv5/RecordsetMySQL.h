@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mktv5/ConexionMySQL.h"
+#include "mktv5/ConsultaParametrizada.h"
 #include "platform/Recordset.h"
 
 namespace mktv5 {
@@ -65,7 +66,7 @@ private:
     std::vector<CampoMySQL> campos_;
 };
 
-// Every row of one query, fetched at once; the statement is closed before
+// Every row of one query, fetched at once; the statement is done with before
 // the caller sees it. AddNew/Update insert into the queried table.
 class RecordsetMySQL final : public plataforma::Recordset {
 public:
@@ -73,6 +74,12 @@ public:
     // query names no plain table.
     static std::shared_ptr<RecordsetMySQL> Abre(std::shared_ptr<EstadoConexion> conexion,
                                                 const std::string& sql, std::string tabla);
+    // The same through a statement the connection keeps: `consulta` is `sql`
+    // with its literals as parameters. Rows, values, names and errors are
+    // those `sql` gives as written.
+    static std::shared_ptr<RecordsetMySQL> Abre(std::shared_ptr<EstadoConexion> conexion,
+                                                const std::string& sql, const ConsultaParametrizada& consulta,
+                                                std::string tabla);
 
     bool Eof() const override;
     plataforma::Campos& Fields() override;
@@ -96,6 +103,8 @@ private:
     RecordsetMySQL(std::shared_ptr<EstadoConexion> conexion, std::string tabla)
         : conexion_(std::move(conexion)), tabla_(std::move(tabla)), campos_(*this) {}
     void abierto() const;
+    // Stores and reads every row of the executed statement.
+    void lee(MYSQL_STMT* st);
     // The value and its type of column i in the current row (the new one while adding).
     std::pair<const Celda*, const Tipo*> actual(size_t i) const;
 

@@ -13,10 +13,13 @@
 
 #include "components/BasesDD.h"
 #include "mktv5/Componentes.h"
+#include "mktv5/ConexionMySQL.h"
+#include "mktv5/ConsultaParametrizada.h"
 #include "platform/Automatizacion.h"
 #include "tests/comun/BaseDePrueba.h"
 
 using mktv5::BasesDD;
+using mktv5::Literal;
 using plataforma::Ref;
 using plataforma::Valor;
 using RefRecordset = BasesDD::RefRecordset;
@@ -460,6 +463,271 @@ TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
     EXPECT_EQ(rs->Fields()("cliente").Value().Texto(), "utf8mb4");
     EXPECT_EQ(rs->Fields()("resultados").Value().Texto(), "utf8mb4");
     EXPECT_EQ(rs->Fields()("auto").Value().Entero(), 1);
+}
+
+// ---- statements kept on the connection
+
+// How many prepared SELECTs the connection keeps.
+size_t Guardadas(RefConexion& cn) { return dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Consultas(); }
+
+// The Ids a clause gives through BasesDD, in order.
+std::vector<std::string> IdsPorBasesDD(BasesDD& b, RefConexion& cn, const std::string& clausula) {
+    RefRecordset rs;
+    Consulta(b, rs, cn, clausula);
+    std::vector<std::string> ids;
+    for (; !rs->Eof(); rs->MoveNext()) ids.push_back(rs->Fields()("Id").Value().Texto());
+    return ids;
+}
+
+// The same through the text protocol, the query as written.
+std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
+    std::vector<std::string> ids;
+    for (const auto& f : prueba::Consulta(m, "SELECT Id FROM " + clausula)) ids.push_back(Texto(f[0]));
+    return ids;
+}
+
+TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
+    struct Caso {
+        std::string clausula;
+        std::optional<std::string> queda;  // nullopt: runs as written
+        std::vector<Literal> literales;
+    };
+    const Caso casos[] = {
+        {"tickets WHERE Id=123 LIMIT 1", "tickets WHERE Id=? LIMIT 1", {int64_t{123}}},
+        {"ticketsdetalle WHERE IdTicket=123", "ticketsdetalle WHERE IdTicket=?", {int64_t{123}}},
+        {"tickets WHERE Fecha>='2024-01-01' AND Fecha<='2024-01-31 23:59:59' ORDER BY Venta",
+         "tickets WHERE Fecha>=? AND Fecha<=? ORDER BY Venta",
+         {std::string("2024-01-01"), std::string("2024-01-31 23:59:59")}},
+        {"t WHERE a = -5 AND b<>+7 OR c != 0 XOR d <=> 9", "t WHERE a = ? AND b<>? OR c != ? XOR d <=> ?",
+         {int64_t{-5}, int64_t{7}, int64_t{0}, int64_t{9}}},
+        {"t WHERE (a<1) AND b>2 GROUP BY c HAVING d<3", "t WHERE (a<?) AND b>? GROUP BY c HAVING d<?",
+         {int64_t{1}, int64_t{2}, int64_t{3}}},
+        {"t WHERE n='O''Brien' AND m = 'ñ😀 '", "t WHERE n=? AND m = ?",
+         {std::string("O'Brien"), std::string("ñ😀 ")}},
+        {"t WHERE a='?' AND `b=5`=5", "t WHERE a=? AND `b=5`=?", {std::string("?"), int64_t{5}}},
+        {"t WHERE a=9223372036854775807 OR a=-9223372036854775808", "t WHERE a=? OR a=?",
+         {INT64_MAX, INT64_MIN}},
+        // kept as written: past 64 bits, no integer, no plain operand of a comparison
+        {"t WHERE a=9223372036854775808 OR a=18446744073709551615",
+         "t WHERE a=9223372036854775808 OR a=18446744073709551615", {}},
+        {"t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5",
+         "t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5", {}},
+        {"t WHERE a=5+1 OR a = - 5 OR a='x' COLLATE utf8mb4_bin OR a=(5)",
+         "t WHERE a=5+1 OR a = - 5 OR a='x' COLLATE utf8mb4_bin OR a=(5)", {}},
+        {"t WHERE a IN (1,2) AND b BETWEEN 3 AND 4 AND c LIKE 'x%' AND 5=d",
+         "t WHERE a IN (1,2) AND b BETWEEN 3 AND 4 AND c LIKE 'x%' AND 5=d", {}},
+        {"t WHERE a='' OR a=_latin1'x' OR a=N'y' OR a=X'41' OR a='x' 'y' OR a='\xff'",
+         "t WHERE a='' OR a=_latin1'x' OR a=N'y' OR a=X'41' OR a='x' 'y' OR a='\xff'", {}},
+        {"t ORDER BY 2 LIMIT 5", "t ORDER BY 2 LIMIT 5", {}},
+        {"historicoalmacen WHERE Id= LIMIT 1", "historicoalmacen WHERE Id= LIMIT 1", {}},
+        // not followed safely
+        {"t WHERE a=\"x\"", std::nullopt, {}},
+        {"t WHERE a='x\\'y'", std::nullopt, {}},
+        {"t WHERE a=1 -- nota", std::nullopt, {}},
+        {"t WHERE a=--1", std::nullopt, {}},
+        {"t WHERE a=1 # nota", std::nullopt, {}},
+        {"t WHERE a=1 /* nota */", std::nullopt, {}},
+        {"t WHERE a=1; DROP TABLE t", std::nullopt, {}},
+        {"t WHERE a=?", std::nullopt, {}},
+        {"t WHERE a IN (SELECT b FROM u WHERE c=1)", std::nullopt, {}},
+        {"t WHERE a='sin cerrar", std::nullopt, {}},
+        {"t WHERE `sin cerrar=1", std::nullopt, {}},
+        {"t WHERE a={d '2024-01-01'}", std::nullopt, {}},
+        {std::string("t WHERE a=1\0", 12), std::nullopt, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clausula);
+        auto p = mktv5::Parametriza("*", c.clausula);
+        ASSERT_EQ(p.has_value(), c.queda.has_value());
+        if (!p) continue;
+        EXPECT_EQ(p->sql, "SELECT * FROM " + *c.queda);
+        EXPECT_EQ(p->literales, c.literales);
+    }
+    // The field list is never touched, only read for what cannot be followed.
+    auto p = mktv5::Parametriza("Id=5 AS cinco, 'a=1' AS b", "t WHERE Id=5");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->sql, "SELECT Id=5 AS cinco, 'a=1' AS b FROM t WHERE Id=?");
+    EXPECT_FALSE(mktv5::Parametriza("?", "t"));
+    EXPECT_FALSE(mktv5::Parametriza("'a", "t WHERE b='c'"));
+}
+
+TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT, Nota VARCHAR(20));"
+                   "INSERT INTO tickets VALUES (1, 10, 'uno'), (2, 20, NULL), (3, 30, 'tres tres tres'), (-4, 40, '')");
+    struct Caso {
+        int id;
+        std::optional<Valor> venta, nota;  // nullopt: no row
+    };
+    const Caso casos[] = {
+        {3, Valor(int64_t{30}), Valor("tres tres tres")}, {1, Valor(int64_t{10}), Valor("uno")},
+        {99, std::nullopt, std::nullopt},                 {2, Valor(int64_t{20}), Valor()},
+        {-4, Valor(int64_t{40}), Valor("")},              {0, std::nullopt, std::nullopt},
+        {3, Valor(int64_t{30}), Valor("tres tres tres")},
+    };
+    RefRecordset rs;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        std::string clausula = "tickets WHERE Id=" + std::to_string(c.id) + " LIMIT 1", campos = "*";
+        bool opcion = false, encontrado = !c.venta;
+        bo->AbreConsulta(rs, co, clausula, campos, opcion, encontrado);
+        EXPECT_EQ(encontrado, c.venta.has_value());
+        EXPECT_EQ(rs->RecordCount(), c.venta ? 1 : 0);
+        if (!c.venta) continue;
+        EXPECT_EQ(rs->Fields()("Id").Value(), Valor(int64_t{c.id}));
+        EXPECT_EQ(rs->Fields()("Venta").Value(), *c.venta);
+        EXPECT_EQ(rs->Fields()("Nota").Value(), *c.nota);
+    }
+    EXPECT_EQ(Guardadas(co), 1u);  // one statement served every Id
+    bo->CierraConexion(co);
+    EXPECT_EQ(dynamic_cast<mktv5::ConexionMySQL&>(*co).estado->Consultas(), 0u);
+}
+
+// Every clause gives the rows the text protocol gives for it as written,
+// the first time and again from the kept statement.
+TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
+    origen.Ejecuta(
+        "CREATE TABLE tickets (Id INT PRIMARY KEY, Fecha DATETIME, Dia DATE, Nombre VARCHAR(20) CHARACTER SET latin1,"
+        " Codigo VARCHAR(10), Total DECIMAL(10,2), Grande BIGINT UNSIGNED, Medida FLOAT);"
+        "INSERT INTO tickets VALUES"
+        " (1, '2024-01-31 00:00:00', '2024-01-31', 'ñandú', '5', 5.00, 0, 0.5),"
+        " (2, '2024-01-31 23:59:59', '2024-02-01', 'Ñandú ', '05', 4.99, 18446744073709551615, 5),"
+        " (3, '2024-02-01 00:00:00', '2024-02-29', 'nandu', '5abc', 5.01, 9223372036854775808, 1e30),"
+        " (4, '2024-01-30 23:59:59', NULL, NULL, 'x', -5, 7, -0.5),"
+        " (5, '2024-02-01 12:00:00', '2023-12-31', 'O''Brien', '', 0, 1, NULL)");
+    const char* clausulas[] = {
+        "tickets WHERE Fecha>='2024-01-31' AND Fecha<='2024-02-01' ORDER BY Id",
+        "tickets WHERE Fecha>='2024-01-31 00:00:00' AND Fecha<='2024-01-31 23:59:59' ORDER BY Id",
+        "tickets WHERE Dia>='2024-02-01' AND Dia<'2024-03-01' ORDER BY Id",
+        "tickets WHERE Fecha>20240131 ORDER BY Id",
+        "tickets WHERE Nombre='ÑANDÚ' ORDER BY Id",
+        "tickets WHERE Nombre='O''Brien'",
+        "tickets WHERE Codigo=5 ORDER BY Id",
+        "tickets WHERE Codigo='05' OR Codigo='x' ORDER BY Id",
+        "tickets WHERE Total=5 OR Total<-4 ORDER BY Id",
+        "tickets WHERE Total>'4.995' ORDER BY Id",
+        "tickets WHERE Grande>-1 AND Grande>=9223372036854775807 ORDER BY Id",
+        "tickets WHERE Grande=18446744073709551615",
+        "tickets WHERE Medida>=5 OR Medida=-0.5 ORDER BY Id",
+        "tickets WHERE Id<>3 AND Id!=1 AND NOT Id<=>4 ORDER BY Id",
+        "tickets WHERE Fecha<'2024-02-01' ORDER BY Id LIMIT 2",
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const char* c : clausulas) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(IdsPorBasesDD(*bo, co, c), IdsPorTexto(origen.Mysql(), c));
+        }
+}
+
+TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota MEDIUMTEXT CHARACTER SET utf8mb4);"
+                   "INSERT INTO tickets VALUES (1, 'a')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota TEXT, Otra TEXT)");
+    // The column names, then each row's Id and the length of its last column.
+    auto lee = [&](int id) {
+        RefRecordset rs;
+        if (!Consulta(*bo, rs, co, "tickets WHERE Id>=" + std::to_string(id) + " ORDER BY Id")) return std::string("-");
+        std::string s;
+        const int32_t n = rs->Fields().Count();
+        for (int32_t i = 0; i < n; ++i) s += rs->Fields().Item(i).Name() + (i + 1 < n ? "," : "");
+        for (; !rs->Eof(); rs->MoveNext())
+            s += " " + rs->Fields()("Id").Value().Texto() + ":" +
+                 std::to_string(rs->Fields().Item(n - 1).Value().Texto().size());
+        return s;
+    };
+    EXPECT_EQ(lee(1), "Id,Nota 1:1");
+    // Rows longer than any before, then shorter ones: each result whole.
+    origen.Ejecuta("INSERT INTO tickets VALUES (2, REPEAT('ñ', 70000)), (3, 'bb')");
+    EXPECT_EQ(lee(1), "Id,Nota 1:1 2:140000 3:2");
+    EXPECT_EQ(lee(3), "Id,Nota 3:2");
+    EXPECT_EQ(lee(4), "-");
+    EXPECT_EQ(Guardadas(co), 1u);
+
+    // A column renamed, then one more: the names and columns of now.
+    origen.Ejecuta("ALTER TABLE tickets CHANGE Nota Otra MEDIUMTEXT CHARACTER SET utf8mb4");
+    RefRecordset ro, re;
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id>=3 ORDER BY Id"));
+    EXPECT_EQ(ro->Fields().Item(1).Name(), "Otra");
+    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=3 LIMIT 1"));
+    re->AddNew();
+    std::string vacio;
+    be->CopiaRegistro(ro, re, vacio);
+    re->Update();
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id, Nota, Otra FROM tickets"),
+              (std::vector<prueba::Fila>{{"3", std::nullopt, "bb"}}));
+    EXPECT_EQ(lee(3), "Id,Otra 3:2");
+    origen.Ejecuta("ALTER TABLE tickets ADD Fecha DATE FIRST");
+    EXPECT_EQ(lee(3), "Fecha,Id,Otra 3:2");
+    EXPECT_EQ(lee(2), "Fecha,Id,Otra 2:140000 3:2");
+}
+
+TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
+    origen.Ejecuta("CREATE TABLE ticketsdetalle (Id INT PRIMARY KEY, IdKardex INT)");
+    // The server quotes the text it was given, literals included.
+    const char* clausulas[] = {
+        "ticketsdetalle WHERE Id='ab' AND AND IdKardex=7",
+        "ticketsdetalle WHERE Id=1 AND Nada='x'",
+        "noexiste WHERE Id=2 LIMIT 1",
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const char* c : clausulas) {
+            SCOPED_TRACE(c);
+            auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), std::string("SELECT * FROM ") + c);
+            RefRecordset rs;
+            try {
+                Consulta(*bo, rs, co, c);
+                ADD_FAILURE() << "la consulta no falló";
+            } catch (const plataforma::Error& e) {
+                EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
+                EXPECT_EQ(e.Description(), mensaje);
+            }
+        }
+    EXPECT_EQ(Guardadas(co), 0u);
+    // A kept statement whose table went away: the server's own words again.
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY)");
+    RefRecordset rs;
+    EXPECT_FALSE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT 1"));
+    EXPECT_EQ(Guardadas(co), 1u);
+    origen.Ejecuta("DROP TABLE tickets");
+    auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), "SELECT * FROM tickets WHERE Id=2 LIMIT 1");
+    try {
+        Consulta(*bo, rs, co, "tickets WHERE Id=2 LIMIT 1");
+        ADD_FAILURE() << "la consulta no falló";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
+        EXPECT_EQ(e.Description(), mensaje);
+    }
+    EXPECT_EQ(Guardadas(co), 0u);
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY); INSERT INTO tickets VALUES (2)");
+    EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=2 LIMIT 1"));
+}
+
+TEST_F(BasesDDPrueba, ConsultasGuardadasTienenLimite) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT); INSERT INTO tickets VALUES (1, 10)");
+    const size_t limite = mktv5::EstadoConexion::ConsultasGuardadas;
+    RefRecordset rs;
+    for (size_t i = 0; i < limite + 8; ++i) {
+        SCOPED_TRACE(i);
+        // Another text each time: LIMIT's number stays in it.
+        EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT " + std::to_string(i + 1)));
+        EXPECT_EQ(Guardadas(co), std::min(i + 1, limite));
+    }
+    EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT 1"));  // closed earlier, prepared again
+    EXPECT_EQ(rs->Fields()("Venta").Value(), Valor(int64_t{10}));
+    EXPECT_EQ(Guardadas(co), limite);
+}
+
+TEST_F(BasesDDPrueba, ConexionPerdidaConConsultaGuardadaEsUnError) {
+    RefRecordset rs;
+    ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL WHERE 1=1", "CONNECTION_ID() AS id"));
+    ASSERT_EQ(Guardadas(co), 1u);
+    prueba::Ejecuta(origen.Mysql(), "KILL " + rs->Fields()("id").Value().Texto());
+    try {
+        Consulta(*bo, rs, co, "DUAL WHERE 1=2", "CONNECTION_ID() AS id");
+        ADD_FAILURE() << "la conexión perdida no se notó";
+    } catch (const plataforma::Error& e) {
+        EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
+        EXPECT_FALSE(e.Description().empty());
+    }
 }
 
 // ---- closing

@@ -1,0 +1,31 @@
+#pragma once
+// How BasesDD turns the literals of a query into parameters, so that one
+// prepared statement serves every ticket of a copy. Defined in BasesDD.cpp.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace mktv5 {
+
+// A literal taken out of the query: an integer, or the bytes of a quoted text.
+using Literal = std::variant<int64_t, std::string>;
+
+struct ConsultaParametrizada {
+    std::string sql;                 // SELECT campos FROM clausula, a ? for each literal taken
+    std::vector<Literal> literales;  // in the order of the ?s
+};
+
+// Only the right-hand side of a comparison (=, <=>, <>, !=, <, <=, >, >=) is
+// taken, and only when the comparison ends right after it (AND, OR, XOR, a
+// closing parenthesis, a comma, LIMIT, ORDER, GROUP, HAVING or the end): an
+// integer that fits 64 bits, or a non-empty quoted text in valid UTF-8.
+// Everything else stays as written, LIMIT's number included; campos is never
+// touched. nullopt when the query holds what this reading does not follow
+// safely (comments, double quotes, backslashes, braces, a ; or a ?, control
+// characters, an unclosed quote, a subquery): such a query runs as written.
+std::optional<ConsultaParametrizada> Parametriza(std::string_view campos, std::string_view clausula);
+
+} // namespace mktv5
