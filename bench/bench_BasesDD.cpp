@@ -1,8 +1,10 @@
 // The cost of BasesDD's two hot operations in the sales copy, each against the
 // same statement issued straight through the connector in the same run:
-//   existence query: AbreConsulta "tickets WHERE Id=n LIMIT 1" (a row found, and none)
+//   existence query: AbreConsulta "tickets WHERE Id=n LIMIT 1" (a row found, and none),
+//                    against a statement prepared once and executed with each Id, and
+//                    also against preparing it every time and the text protocol
 //   insert:          AddNew + CopiaRegistro + Update of one ticket row
-// The two sides alternate, so drift in the server affects both; medians.
+// The sides alternate, so drift in the server affects all; medians.
 #include <mysql.h>
 #include <unistd.h>
 
@@ -183,15 +185,10 @@ void InsertaDirecto(MYSQL_STMT* st, Fila& f) {
     if (mysql_stmt_bind_param(st, b.data()) || mysql_stmt_execute(st)) Falla("inserción", mysql_stmt_error(st));
 }
 
-// The existence query through the connector: prepare and execute at once,
-// store, bind by the metadata, fetch every row.
-int ConsultaDirecta(MYSQL* m, const std::string& sql) {
-    Sentencia st(mysql_stmt_init(m));
-    my_bool si = 1;
-    mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
-    if (mariadb_stmt_execute_direct(st.get(), sql.data(), sql.size()) || mysql_stmt_store_result(st.get()))
-        Falla(sql, mysql_stmt_error(st.get()));
-    MYSQL_RES* meta = mysql_stmt_result_metadata(st.get());
+// Stores the executed statement's rows, binds by the metadata, fetches every row.
+int LeeFilas(MYSQL_STMT* st) {
+    if (mysql_stmt_store_result(st)) Falla("store_result", mysql_stmt_error(st));
+    MYSQL_RES* meta = mysql_stmt_result_metadata(st);
     unsigned n = mysql_num_fields(meta);
     MYSQL_FIELD* campos = mysql_fetch_fields(meta);
     std::vector<MYSQL_BIND> b(n);
@@ -206,10 +203,30 @@ int ConsultaDirecta(MYSQL* m, const std::string& sql) {
         b[i].length = &largo[i];
         b[i].is_null = &nulo[i];
     }
-    mysql_stmt_bind_result(st.get(), b.data());
+    mysql_stmt_bind_result(st, b.data());
     int filas = 0;
-    while (mysql_stmt_fetch(st.get()) == 0) ++filas;
+    while (mysql_stmt_fetch(st) == 0) ++filas;
     mysql_free_result(meta);
+    return filas;
+}
+
+// The existence query through the connector, prepared and executed at once.
+int ConsultaDirecta(MYSQL* m, const std::string& sql) {
+    Sentencia st(mysql_stmt_init(m));
+    my_bool si = 1;
+    mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+    if (mariadb_stmt_execute_direct(st.get(), sql.data(), sql.size())) Falla(sql, mysql_stmt_error(st.get()));
+    return LeeFilas(st.get());
+}
+
+// The same on a statement prepared once ("... WHERE Id=? LIMIT 1"), executed with the Id.
+int ConsultaPreparada(MYSQL_STMT* st, long long id) {
+    MYSQL_BIND p{};
+    p.buffer_type = MYSQL_TYPE_LONGLONG;
+    p.buffer = &id;
+    if (mysql_stmt_bind_param(st, &p) || mysql_stmt_execute(st)) Falla("consulta preparada", mysql_stmt_error(st));
+    int filas = LeeFilas(st);
+    mysql_stmt_free_result(st);
     return filas;
 }
 
@@ -243,14 +260,15 @@ double RazonPareada(const std::vector<double>& a, const std::vector<double>& b) 
     return Mediana(r);
 }
 
-void Informa(const char* que, const std::vector<double>& nuestro, const std::vector<double>& directo,
-             const std::vector<double>* texto = nullptr) {
+void Informa(const char* que, const std::vector<double>& nuestro, const std::vector<double>& directo) {
     double razon = RazonPareada(nuestro, directo);
     std::printf("%-34s BasesDD %7.1f µs   conector %7.1f µs   razón %.3f%s\n", que, Mediana(nuestro),
                 Mediana(directo), razon, razon <= 1.15 ? "" : "   SUPERA 1,15");
-    if (texto)
-        std::printf("%-34s   (protocolo de texto %.1f µs, razón %.3f)\n", "", Mediana(*texto),
-                    RazonPareada(nuestro, *texto));
+}
+
+// Another reference for the same operation, on a line of its own.
+void InformaOtra(const char* que, const std::vector<double>& nuestro, const std::vector<double>& otra) {
+    std::printf("%-34s   %-28s %7.1f µs   razón %.3f\n", "", que, Mediana(otra), RazonPareada(nuestro, otra));
 }
 
 } // namespace
@@ -299,31 +317,40 @@ int main(int argc, char** argv) {
     std::string todos = "*";
 
     // Existence queries: a row found, then none.
+    Sentencia preparada = Prepara(directo, "SELECT * FROM tickets WHERE Id=? LIMIT 1");
+    my_bool si1 = 1;
+    mysql_stmt_attr_set(preparada.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si1);
     for (bool hay : {true, false}) {
-        std::vector<double> nuestro, conector, texto;
+        std::vector<double> nuestro, conector, cadaVez, texto;
         BasesDD::RefRecordset rs;
         for (int i = 0; i < vueltas + calentamiento; ++i) {
             int id = hay ? 1 + (i * 7919) % vueltas : vueltas + 1 + i;
             std::string clausula = "tickets WHERE Id=" + std::to_string(id) + " LIMIT 1";
             std::string sql = "SELECT * FROM " + clausula;
-            double a = 0, b = 0, c = 0;
-            auto nuestra = [&] { a = Micros([&] { bdd->AbreConsulta(rs, cn, clausula, todos, opcion, encontrado); }); };
-            auto suya = [&] { b = Micros([&] { ConsultaDirecta(directo, sql); }); };
-            auto enTexto = [&] { c = Micros([&] { ConsultaTexto(directo, sql); }); };
-            switch (i % 3) {  // each in every position in turn
-            case 0: nuestra(); suya(); enTexto(); break;
-            case 1: suya(); enTexto(); nuestra(); break;
-            default: enTexto(); nuestra(); suya(); break;
-            }
+            double t[4] = {};
+            auto lado = [&](int k) {
+                switch (k) {
+                case 0:
+                    t[0] = Micros([&] { bdd->AbreConsulta(rs, cn, clausula, todos, opcion, encontrado); });
+                    break;
+                case 1: t[1] = Micros([&] { ConsultaPreparada(preparada.get(), id); }); break;
+                case 2: t[2] = Micros([&] { ConsultaDirecta(directo, sql); }); break;
+                default: t[3] = Micros([&] { ConsultaTexto(directo, sql); }); break;
+                }
+            };
+            for (int k = 0; k < 4; ++k) lado((i + k) % 4);  // each in every position in turn
             if (encontrado != hay) Falla(clausula, "resultado inesperado");
             if (i < calentamiento) continue;
-            nuestro.push_back(a);
-            conector.push_back(b);
-            texto.push_back(c);
+            nuestro.push_back(t[0]);
+            conector.push_back(t[1]);
+            cadaVez.push_back(t[2]);
+            texto.push_back(t[3]);
         }
-        Informa(hay ? "consulta de existencia (1 fila)" : "consulta de existencia (0 filas)", nuestro, conector,
-                &texto);
+        Informa(hay ? "consulta de existencia (1 fila)" : "consulta de existencia (0 filas)", nuestro, conector);
+        InformaOtra("preparándola cada vez", nuestro, cadaVez);
+        InformaOtra("protocolo de texto", nuestro, texto);
     }
+    preparada.reset();
 
     // Inserts: the origin rows one by one into two mirror tables.
     {
