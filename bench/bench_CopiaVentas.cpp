@@ -58,6 +58,27 @@ public:
     }
 };
 
+// The real window, with the time the copy spends in it added up.
+class VentanaCronometrada : public VentanaCopia {
+public:
+    explicit VentanaCronometrada(VentanaCopia& v) : v_(v) {}
+    double segundos = 0;
+    std::string TextoFecha(int i) override { return v_.TextoFecha(i); }
+    void Label1Caption(const std::string& t) override { mide([&] { v_.Label1Caption(t); }); }
+    void Label1Visible(bool b) override { mide([&] { v_.Label1Visible(b); }); }
+    void DoEvents() override { mide([&] { v_.DoEvents(); }); }
+    void AvisaError(const std::string& titulo, const std::string& texto) override { v_.AvisaError(titulo, texto); }
+
+private:
+    template <class F>
+    void mide(F f) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    VentanaCopia& v_;
+};
+
 // ---- the floors: the copy's statements, straight through the connector ----
 
 [[noreturn]] void Falla(const char* que, const char* error) {
@@ -283,10 +304,11 @@ int main(int argc, char** argv) {
     auto& BaseOrigen = modComun::BaseOrigen;
     auto& BaseEspejo = ventana.BaseEspejo();
     auto& mkra = modComun::ObjLibMKRA;
+    VentanaCronometrada cronometrada(ventana);
     auto copia = [&] {
         plataforma::Habilita(ventana, false);
         try {
-            CopiaVentas(ventana, BaseOrigen, BaseEspejo, mkra);
+            CopiaVentas(cronometrada, BaseOrigen, BaseEspejo, mkra);
         } catch (const plataforma::Error& e) {
             std::fprintf(stderr, "error %d en la copia (%s): %s\n", e.Number(), ventana.Label1->Caption().c_str(),
                          e.Description().c_str());
@@ -339,15 +361,17 @@ int main(int argc, char** argv) {
         double segundos = 1e9;
         std::map<std::string, long long> sentencias;
     };
+    struct Tiempos {
+        Lado copia, binario, texto, muda;
+    } primera, segunda;
+    int corridasConVentana = 0;
     auto mide = [&](Lado& lado, const std::function<void()>& f) {
+        if (&lado == &primera.copia || &lado == &segunda.copia) ++corridasConVentana;
         auto antes = contadores();
         lado.segundos = std::min(lado.segundos, Segundos(f));
         auto despues = contadores();
         for (auto& [k, v] : despues) lado.sentencias[k] = v - antes[k];
     };
-    struct Tiempos {
-        Lado copia, binario, texto, muda;
-    } primera, segunda;
     auto vacia = [](BaseTemporal& b) {
         b.Ejecuta("TRUNCATE tickets; TRUNCATE ticketsdetalle; TRUNCATE historicoalmacen");
     };
@@ -410,7 +434,8 @@ int main(int argc, char** argv) {
     linea("segunda corrida (nada que copiar)", segunda);
     std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f\n",
                 segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos);
-    std::printf("la ventana sola (leyenda y DoEvents): %.1f us por ticket\n", soloVentana / Tickets * 1e6);
+    std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket; sola: %.1f us por ticket\n",
+                cronometrada.segundos / corridasConVentana / Tickets * 1e6, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
     std::printf("objetivo: razon <= 1.15 en las dos corridas\n");
