@@ -94,17 +94,60 @@ struct CierraResultado {
     void operator()(MYSQL_RES* r) const { mysql_free_result(r); }
 };
 
-// A query in the binary protocol, as exact values need it: prepared and run
-// in one round trip, its rows stored, each fetched into buffers that serve
-// as the parameters of an INSERT as they are.
+// A query in the binary protocol, as exact values need it: its rows stored,
+// each fetched into buffers that serve as the parameters of an INSERT as they are.
 class ConsultaBinaria {
 public:
-    ConsultaBinaria(MYSQL* m, const std::string& sql) : st_(mysql_stmt_init(m)) {
+    // Prepared and run in one round trip, the statement closed afterwards.
+    ConsultaBinaria(MYSQL* m, const std::string& sql) : propia_(mysql_stmt_init(m)), st_(propia_.get()) {
         my_bool si = 1;
-        mysql_stmt_attr_set(st_.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
-        if (mariadb_stmt_execute_direct(st_.get(), sql.data(), sql.size()) || mysql_stmt_store_result(st_.get()))
-            Falla("SELECT", mysql_stmt_error(st_.get()));
-        std::unique_ptr<MYSQL_RES, CierraResultado> meta(mysql_stmt_result_metadata(st_.get()));
+        mysql_stmt_attr_set(st_, STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+        if (mariadb_stmt_execute_direct(st_, sql.data(), sql.size()) || mysql_stmt_store_result(st_))
+            Falla("SELECT", mysql_stmt_error(st_));
+        Enlaza();
+    }
+    // A statement prepared beforehand, run with one whole-number parameter.
+    ConsultaBinaria(MYSQL_STMT* preparada, long long parametro) : st_(preparada) {
+        MYSQL_BIND p{};
+        p.buffer_type = MYSQL_TYPE_LONGLONG;
+        p.buffer = &parametro;
+        if (mysql_stmt_bind_param(st_, &p) || mysql_stmt_execute(st_) || mysql_stmt_store_result(st_))
+            Falla("SELECT", mysql_stmt_error(st_));
+        Enlaza();
+    }
+    ~ConsultaBinaria() {
+        if (!propia_) mysql_stmt_free_result(st_);
+    }
+    ConsultaBinaria(const ConsultaBinaria&) = delete;
+    ConsultaBinaria& operator=(const ConsultaBinaria&) = delete;
+
+    static Sentencia Prepara(MYSQL* m, const std::string& sql) {
+        Sentencia st(mysql_stmt_init(m));
+        my_bool si = 1;
+        mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+        if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) Falla("PREPARE", mysql_stmt_error(st.get()));
+        return st;
+    }
+
+    bool Hay() const { return mysql_stmt_num_rows(st_) > 0; }
+    bool Siguiente() { return mysql_stmt_fetch(st_) == 0; }
+    int Indice(const char* nombre) const {
+        for (unsigned i = 0; i < n_; ++i)
+            if (nombres_[i] == nombre) return static_cast<int>(i);
+        Falla("columna", nombre);
+    }
+    bool Nulo(int i) const { return nulo_[static_cast<size_t>(i)]; }
+    long long Entero(int i) const {
+        long long v;
+        std::memcpy(&v, datos_[static_cast<size_t>(i)].data(), sizeof v);
+        return v;
+    }
+    unsigned Columnas() const { return n_; }
+    MYSQL_BIND* Valores() { return b_.data(); }
+
+private:
+    void Enlaza() {
+        std::unique_ptr<MYSQL_RES, CierraResultado> meta(mysql_stmt_result_metadata(st_));
         n_ = mysql_num_fields(meta.get());
         MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
         b_.resize(n_);
@@ -134,26 +177,11 @@ public:
             b_[i].length = &largo_[i];
             b_[i].is_null = &nulo_[i];
         }
-        if (mysql_stmt_bind_result(st_.get(), b_.data())) Falla("bind", mysql_stmt_error(st_.get()));
+        if (mysql_stmt_bind_result(st_, b_.data())) Falla("bind", mysql_stmt_error(st_));
     }
-    bool Hay() const { return mysql_stmt_num_rows(st_.get()) > 0; }
-    bool Siguiente() { return mysql_stmt_fetch(st_.get()) == 0; }
-    int Indice(const char* nombre) const {
-        for (unsigned i = 0; i < n_; ++i)
-            if (nombres_[i] == nombre) return static_cast<int>(i);
-        Falla("columna", nombre);
-    }
-    bool Nulo(int i) const { return nulo_[static_cast<size_t>(i)]; }
-    long long Entero(int i) const {
-        long long v;
-        std::memcpy(&v, datos_[static_cast<size_t>(i)].data(), sizeof v);
-        return v;
-    }
-    unsigned Columnas() const { return n_; }
-    MYSQL_BIND* Valores() { return b_.data(); }
 
-private:
-    Sentencia st_;
+    Sentencia propia_;
+    MYSQL_STMT* st_;
     unsigned n_ = 0;
     std::vector<std::string> nombres_;
     std::vector<MYSQL_BIND> b_;
@@ -162,32 +190,34 @@ private:
     std::vector<std::vector<unsigned char>> datos_;
 };
 
-// The floor in the binary protocol: every SELECT of the copy, and each INSERT
-// prepared once per table and run with the fetched row as its parameters.
+// The floor in the binary protocol: each SELECT of the copy prepared once
+// per connection and run with its Id as parameter, each INSERT prepared once
+// per table and run with the fetched row as its parameters.
 class PisoBinario {
 public:
-    PisoBinario(const std::string& origen, const std::string& espejo) : o_(Conecta(origen)), e_(Conecta(espejo)) {}
+    PisoBinario(const std::string& origen, const std::string& espejo) : o_(Conecta(origen)), e_(Conecta(espejo)) {
+        ticketEspejo_ = ConsultaBinaria::Prepara(e_.get(), "SELECT * FROM tickets WHERE Id=? LIMIT 1");
+        lineas_ = ConsultaBinaria::Prepara(o_.get(), "SELECT * FROM ticketsdetalle WHERE IdTicket=?");
+        lineaEspejo_ = ConsultaBinaria::Prepara(e_.get(), "SELECT * FROM ticketsdetalle WHERE Id=? LIMIT 1");
+        stockEspejo_ = ConsultaBinaria::Prepara(e_.get(), "SELECT * FROM historicoalmacen WHERE Id=? LIMIT 1");
+        stockOrigen_ = ConsultaBinaria::Prepara(o_.get(), "SELECT * FROM historicoalmacen WHERE Id=? LIMIT 1");
+    }
 
     void Corre() {
         ConsultaBinaria tickets(o_.get(), "SELECT * FROM tickets WHERE Fecha>='2010-01-01' AND "
                                           "Fecha<='2010-12-31' ORDER BY Venta");
         const int id = tickets.Indice("Id");
         while (tickets.Siguiente()) {
-            const std::string idTicket = std::to_string(tickets.Entero(id));
-            if (!ConsultaBinaria(e_.get(), "SELECT * FROM tickets WHERE Id=" + idTicket + " LIMIT 1").Hay())
-                Inserta("tickets", tickets);
-            ConsultaBinaria lineas(o_.get(), "SELECT * FROM ticketsdetalle WHERE IdTicket=" + idTicket);
+            const long long idTicket = tickets.Entero(id);
+            if (!ConsultaBinaria(ticketEspejo_.get(), idTicket).Hay()) Inserta("tickets", tickets);
+            ConsultaBinaria lineas(lineas_.get(), idTicket);
             const int idLinea = lineas.Indice("Id"), kardex = lineas.Indice("IdKardex");
             while (lineas.Siguiente()) {
-                if (!ConsultaBinaria(e_.get(), "SELECT * FROM ticketsdetalle WHERE Id=" +
-                                                   std::to_string(lineas.Entero(idLinea)) + " LIMIT 1")
-                         .Hay())
+                if (!ConsultaBinaria(lineaEspejo_.get(), lineas.Entero(idLinea)).Hay())
                     Inserta("ticketsdetalle", lineas);
                 if (lineas.Nulo(kardex)) continue;
-                const std::string almacen =
-                    "SELECT * FROM historicoalmacen WHERE Id=" + std::to_string(lineas.Entero(kardex)) + " LIMIT 1";
-                if (ConsultaBinaria(e_.get(), almacen).Hay()) continue;
-                ConsultaBinaria stock(o_.get(), almacen);
+                if (ConsultaBinaria(stockEspejo_.get(), lineas.Entero(kardex)).Hay()) continue;
+                ConsultaBinaria stock(stockOrigen_.get(), lineas.Entero(kardex));
                 if (stock.Siguiente()) Inserta("historicoalmacen", stock);
             }
         }
@@ -206,7 +236,8 @@ private:
         if (mysql_stmt_bind_param(st.get(), fila.Valores()) || mysql_stmt_execute(st.get()))
             Falla("INSERT", mysql_stmt_error(st.get()));
     }
-    Mysql o_, e_;
+    Mysql o_, e_;  // first: closed after the statements
+    Sentencia ticketEspejo_, lineas_, lineaEspejo_, stockEspejo_, stockOrigen_;
     std::map<std::string, Sentencia> inserciones_;
 };
 
