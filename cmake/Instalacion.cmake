@@ -3,7 +3,7 @@
 # $ORIGIN), and the settings file and the key file are written beside them
 # at run time, so the folder must stay writable by whoever runs the tool.
 #   cmake --install build --prefix DIR
-#   cpack --config build/CPackConfig.cmake     (a .tar.gz of that folder)
+#   cd build && cpack                          (a .tar.gz of that folder)
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "/opt/copiaventas" CACHE PATH "Carpeta de la aplicación" FORCE)
