@@ -1,5 +1,5 @@
 #pragma once
-// Small fixtures for the component tests: a temporary folder, whole-file
+// Small fixtures for the component tests: the temporary folder, whole-file
 // reads and writes, and the objects made by name as the program makes them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,35 +16,9 @@
 
 #include "platform/Automatizacion.h"
 #include "platform/Error.h"
+#include "tests/comun/CarpetaTemporal.h"
 
 namespace prueba {
-
-class CarpetaTemporal {
-public:
-    CarpetaTemporal() {
-        std::string plantilla = std::filesystem::temp_directory_path() / "cv-componentes-XXXXXX";
-        if (!::mkdtemp(plantilla.data())) throw std::runtime_error("mkdtemp");
-        ruta_ = plantilla;
-    }
-    ~CarpetaTemporal() {
-        std::error_code ec;
-        std::filesystem::permissions(ruta_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(ruta_, ec);
-    }
-    const std::string& Ruta() const { return ruta_; }
-    std::string operator/(const std::string& nombre) const { return ruta_ + "/" + nombre; }
-    // The names in the folder, to see that nothing was left behind.
-    std::set<std::string> Nombres() const {
-        std::set<std::string> r;
-        for (const auto& e : std::filesystem::directory_iterator(ruta_))
-            r.insert(e.path().filename().string());
-        return r;
-    }
-
-private:
-    std::string ruta_;
-};
 
 inline std::string LeeArchivo(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);

@@ -6,8 +6,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/frmPrincipal.h"
 #include "platform/Automatizacion.h"
@@ -91,17 +89,6 @@ bool CargaYMuestra(frmPrincipal& ventana) {
     ventana.Muestra();
     if (!QTest::qWaitForWindowExposed(&ventana)) return false;
     return Activa(ventana);
-}
-
-CarpetaTemporal::CarpetaTemporal() {
-    std::string plantilla = (std::filesystem::temp_directory_path() / "copiaventas_XXXXXX").string();
-    if (!::mkdtemp(plantilla.data())) throw std::runtime_error("no se puede crear una carpeta temporal");
-    ruta_ = plantilla;
-}
-
-CarpetaTemporal::~CarpetaTemporal() {
-    std::error_code ec;
-    std::filesystem::remove_all(ruta_, ec);
 }
 
 } // namespace prueba

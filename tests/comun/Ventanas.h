@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/comun/CarpetaTemporal.h"  // window tests want their own folders too
+
 class frmPrincipal;
 
 namespace prueba {
@@ -92,16 +94,5 @@ bool CargaYMuestra(frmPrincipal& ventana);
 
 // Makes a shown window the active one (and waits until Qt says so).
 bool Activa(QWidget& ventana);
-
-// A folder of its own under the temporary folder, removed at the end.
-class CarpetaTemporal {
-public:
-    CarpetaTemporal();
-    ~CarpetaTemporal();
-    const std::string& Ruta() const { return ruta_; }
-
-private:
-    std::string ruta_;
-};
 
 } // namespace prueba

@@ -1,24 +1,10 @@
 #include "tests/settings/Apoyo.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace prueba {
-
-CarpetaDeAjustes::CarpetaDeAjustes() {
-    std::string plantilla = (std::filesystem::temp_directory_path() / "cv-ajustes-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data())) throw std::runtime_error("no se crea la carpeta temporal");
-    ruta_ = plantilla;
-}
-
-CarpetaDeAjustes::~CarpetaDeAjustes() {
-    std::error_code ec;
-    std::filesystem::permissions(ruta_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(ruta_, ec);
-}
 
 std::optional<std::string> LeeArchivo(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);

@@ -2,7 +2,6 @@
 // Shared by the settings tests: temporary folders, whole files, the real
 // component objects, and recording wrappers around the real ones.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,22 +12,9 @@
 #include "components/libMKRA.h"
 #include "platform/Automatizacion.h"
 #include "platform/Ref.h"
+#include "tests/comun/CarpetaTemporal.h"
 
 namespace prueba {
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class CarpetaDeAjustes {
-public:
-    CarpetaDeAjustes();
-    ~CarpetaDeAjustes();
-    CarpetaDeAjustes(const CarpetaDeAjustes&) = delete;
-    CarpetaDeAjustes& operator=(const CarpetaDeAjustes&) = delete;
-    const std::filesystem::path& Ruta() const { return ruta_; }
-    std::string operator/(const std::string& nombre) const { return (ruta_ / nombre).string(); }
-
-private:
-    std::filesystem::path ruta_;
-};
 
 // The file's bytes, or nothing when it does not exist.
 std::optional<std::string> LeeArchivo(const std::string& ruta);

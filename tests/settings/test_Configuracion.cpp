@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ protected:
     }
     prueba::LibMKRAGrabadora& Lib() { return *lib_; }
 
-    prueba::CarpetaDeAjustes carpeta_;
+    prueba::CarpetaTemporal carpeta_;
     std::string RutaIni;
 
 private:

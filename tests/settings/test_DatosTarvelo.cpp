@@ -41,7 +41,7 @@ protected:
         JuntoAlPrograma = Exe + "/tarvelo.conf";
         std::filesystem::remove(JuntoAlPrograma);
         RutaIni = carpeta_ / "copiaventas.ini";
-        Otra = (carpeta_.Ruta() / "tarvelo").string();
+        Otra = carpeta_ / "tarvelo";
         std::filesystem::create_directory(Otra);
         cifra_ = prueba::Crea<mktv5::Utilerias>("Utilerias");
         std::filesystem::current_path("/");
@@ -89,7 +89,7 @@ protected:
     }
 
     std::string Exe, JuntoAlPrograma, RutaIni, Otra;
-    prueba::CarpetaDeAjustes carpeta_;
+    prueba::CarpetaTemporal carpeta_;
 
 private:
     plataforma::Ref<mktv5::Utilerias> cifra_;
