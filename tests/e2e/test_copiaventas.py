@@ -162,9 +162,9 @@ class ProgramaInstalado(unittest.TestCase):
         c = self.carpetas
         c.escribe_almacen(c.app, {"servidor": "127.0.0.1"})
         self.arranca()
-        ventana = self.ventana_principal()
-        self.escritorio.activa(ventana)
-        self.escritorio.teclas("alt+F4")  # the desktop's close request
+        # The title bar's close button: under load openbox now and then lets
+        # a synthetic Alt+F4 go by.
+        self.escritorio.pulsa_cerrar(self.ventana_principal())
         self.termina_con(0)
 
         ini = apoyo.lee_ini(c.ini)
