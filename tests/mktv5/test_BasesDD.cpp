@@ -123,6 +123,32 @@ protected:
         bo->CierraConexion(ce);
     }
 
+    // The query on the origin fails with the very number and text the server
+    // gives for it.
+    void RechazadaComoEnElServidor(RefRecordset& rs, const std::string& clausula) {
+        auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), "SELECT * FROM " + clausula);
+        try {
+            Consulta(*bo, rs, co, clausula);
+            ADD_FAILURE() << "la consulta no falló";
+        } catch (const plataforma::Error& e) {
+            EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
+            EXPECT_EQ(e.Description(), mensaje);
+        }
+    }
+
+    // The server ends the origin connection, whose id is in `rs`; the next
+    // query must say it was lost.
+    void PerdidaAlConsultar(RefRecordset& rs, const std::string& clausula, const std::string& campos) {
+        prueba::Ejecuta(origen.Mysql(), "KILL " + rs->Fields()("id").Value().Texto());
+        try {
+            Consulta(*bo, rs, co, clausula, campos);
+            ADD_FAILURE() << "la conexión perdida no se notó";
+        } catch (const plataforma::Error& e) {
+            EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
+            EXPECT_FALSE(e.Description().empty());
+        }
+    }
+
     // Copies every origin row of `tabla` that the mirror lacks, as the sales
     // copy does: existence query, AddNew, CopiaRegistro, Update. Returns how many.
     int Copia(const std::string& tabla) {
@@ -390,15 +416,8 @@ TEST_F(BasesDDPrueba, ConsultaRechazadaLlevaNumeroYMensajeDelServidor) {
     };
     for (const char* c : clausulas) {
         SCOPED_TRACE(c);
-        auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), std::string("SELECT * FROM ") + c);
         RefRecordset rs;
-        try {
-            Consulta(*bo, rs, co, c);
-            ADD_FAILURE() << "la consulta no falló";
-        } catch (const plataforma::Error& e) {
-            EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
-            EXPECT_EQ(e.Description(), mensaje);
-        }
+        RechazadaComoEnElServidor(rs, c);
         EXPECT_TRUE(rs.Vacio());
     }
     // the connection is still good
@@ -435,14 +454,7 @@ TEST_F(BasesDDPrueba, InsercionRechazadaLlevaElErrorDelServidor) {
 TEST_F(BasesDDPrueba, ConexionPerdidaEsUnError) {
     RefRecordset rs;
     ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL", "CONNECTION_ID() AS id"));
-    prueba::Ejecuta(origen.Mysql(), "KILL " + rs->Fields()("id").Value().Texto());
-    try {
-        Consulta(*bo, rs, co, "DUAL", "1 AS uno");
-        ADD_FAILURE() << "la conexión perdida no se notó";
-    } catch (const plataforma::Error& e) {
-        EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
-        EXPECT_FALSE(e.Description().empty());
-    }
+    PerdidaAlConsultar(rs, "DUAL", "1 AS uno");
 }
 
 TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
@@ -671,15 +683,8 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
     for (int vuelta = 0; vuelta < 2; ++vuelta)
         for (const char* c : clausulas) {
             SCOPED_TRACE(c);
-            auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), std::string("SELECT * FROM ") + c);
             RefRecordset rs;
-            try {
-                Consulta(*bo, rs, co, c);
-                ADD_FAILURE() << "la consulta no falló";
-            } catch (const plataforma::Error& e) {
-                EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
-                EXPECT_EQ(e.Description(), mensaje);
-            }
+            RechazadaComoEnElServidor(rs, c);
         }
     EXPECT_EQ(Guardadas(co), 0u);
     // A kept statement whose table went away: the server's own words again.
@@ -688,14 +693,7 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
     EXPECT_FALSE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT 1"));
     EXPECT_EQ(Guardadas(co), 1u);
     origen.Ejecuta("DROP TABLE tickets");
-    auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), "SELECT * FROM tickets WHERE Id=2 LIMIT 1");
-    try {
-        Consulta(*bo, rs, co, "tickets WHERE Id=2 LIMIT 1");
-        ADD_FAILURE() << "la consulta no falló";
-    } catch (const plataforma::Error& e) {
-        EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
-        EXPECT_EQ(e.Description(), mensaje);
-    }
+    RechazadaComoEnElServidor(rs, "tickets WHERE Id=2 LIMIT 1");
     EXPECT_EQ(Guardadas(co), 0u);
     origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY); INSERT INTO tickets VALUES (2)");
     EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=2 LIMIT 1"));
@@ -720,14 +718,7 @@ TEST_F(BasesDDPrueba, ConexionPerdidaConConsultaGuardadaEsUnError) {
     RefRecordset rs;
     ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL WHERE 1=1", "CONNECTION_ID() AS id"));
     ASSERT_EQ(Guardadas(co), 1u);
-    prueba::Ejecuta(origen.Mysql(), "KILL " + rs->Fields()("id").Value().Texto());
-    try {
-        Consulta(*bo, rs, co, "DUAL WHERE 1=2", "CONNECTION_ID() AS id");
-        ADD_FAILURE() << "la conexión perdida no se notó";
-    } catch (const plataforma::Error& e) {
-        EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
-        EXPECT_FALSE(e.Description().empty());
-    }
+    PerdidaAlConsultar(rs, "DUAL WHERE 1=2", "CONNECTION_ID() AS id");
 }
 
 // ---- closing
