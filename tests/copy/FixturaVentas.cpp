@@ -1,6 +1,7 @@
 #include "tests/copy/FixturaVentas.h"
 
 #include "platform/Automatizacion.h"
+#include "tests/comun/BasesDDDePrueba.h"
 
 namespace prueba {
 
@@ -72,13 +73,8 @@ std::string Stock(int id, bool otra) {
 }
 
 plataforma::Ref<mktv5::BasesDD> BaseReal(const std::string& base) {
-    auto d = Servidor();
     auto b = plataforma::Como<mktv5::BasesDD>(plataforma::CreaObjetoPorNombre("mktv5.BasesDD"));
-    b->Servidor(d.servidor);
-    b->Puerto(d.puerto);
-    b->Usuario(d.usuario);
-    b->Contrasena(d.clave);
-    b->BaseDatos(base);
+    ApuntaAlServidor(*b, base);
     return b;
 }
 

@@ -17,6 +17,7 @@
 #include "mktv5/ConsultaParametrizada.h"
 #include "platform/Automatizacion.h"
 #include "tests/comun/BaseDePrueba.h"
+#include "tests/comun/BasesDDDePrueba.h"
 
 using mktv5::BasesDD;
 using mktv5::Literal;
@@ -32,15 +33,9 @@ Ref<BasesDD> NuevaBase() {
     return plataforma::Como<BasesDD>(o);
 }
 
-// A BasesDD pointed at the test server, the way start-up fills it.
 Ref<BasesDD> BaseDePrueba(const std::string& base) {
-    auto d = prueba::Servidor();
     auto b = NuevaBase();
-    b->Servidor(d.servidor);
-    b->Puerto(d.puerto);
-    b->Usuario(d.usuario);
-    b->Contrasena(d.clave);
-    b->BaseDatos(base);
+    prueba::ApuntaAlServidor(*b, base);
     return b;
 }
 
