@@ -17,6 +17,7 @@
 #include "platform/Automatizacion.h"
 #include "platform/Error.h"
 #include "tests/comun/CarpetaTemporal.h"
+#include "tests/comun/ErrorDe.h"
 
 namespace prueba {
 
@@ -36,17 +37,6 @@ inline mode_t Permisos(const std::string& ruta) {
     struct stat st {};
     ::stat(ruta.c_str(), &st);
     return st.st_mode & 07777;
-}
-
-// The error a call raises; fails the test when it raises none.
-inline plataforma::Error ErrorDe(const std::function<void()>& llamada) {
-    try {
-        llamada();
-    } catch (const plataforma::Error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no se produjo ningún error";
-    return plataforma::Error(0, "");
 }
 
 // The program's messages are in Spanish, and so are the system's reasons

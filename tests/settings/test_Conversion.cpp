@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/Error.h"
 #include "settings/Conversion.h"
+#include "tests/comun/ErrorDe.h"
 
 using configuracion::PuertoDelArchivo;
 using configuracion::PuertoDelRegistro;
 using configuracion::QuitaEspacios;
+using prueba::ErrorDe;
 
 TEST(QuitaEspacios, SoloEspaciosDeLosExtremos) {
     struct Caso {
@@ -32,18 +33,6 @@ TEST(PuertoDelArchivo, NumerosQueValen) {
     for (const auto& c : casos)
         EXPECT_EQ(PuertoDelArchivo(c.texto, "Origen", "Puerto", "/x/a.ini"), c.valor) << c.texto;
 }
-
-namespace {
-plataforma::Error ErrorDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const plataforma::Error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no hubo error";
-    return plataforma::Error(0, "");
-}
-} // namespace
 
 // 13 for what is no whole number, 6 for one out of range; the description says
 // where, what it found and what to write.
