@@ -15,14 +15,11 @@ const std::string ClaveRuta = "Ruta de Tarvelo";
 // executable's folder when missing. "DATO VACÍO" means nothing here.
 std::string RutaDeTarvelo(std::string& RutaIni, const std::string& carpetaExe) {
     std::string ruta = QuitaEspacios(ObjLibMKRA->LeeIni(SeccionConexion, ClaveRuta, RutaIni));
-    bool escrita = false;
-    while (ruta.empty()) {
-        // A write that does not read back must not loop: this run goes on
-        // with what it wrote.
-        if (escrita) return QuitaEspacios(carpetaExe);
+    if (ruta.empty()) {
         ObjLibMKRA->EscribeIni(SeccionConexion, ClaveRuta, carpetaExe, RutaIni);
-        escrita = true;
         ruta = QuitaEspacios(ObjLibMKRA->LeeIni(SeccionConexion, ClaveRuta, RutaIni));
+        // Written but not read back: this run goes on with what it wrote.
+        if (ruta.empty()) ruta = QuitaEspacios(carpetaExe);
     }
     return ruta;
 }
