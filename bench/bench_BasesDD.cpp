@@ -307,14 +307,13 @@ int main(int argc, char** argv) {
     bdd->Usuario(srv.usuario);
     bdd->Contrasena(srv.clave);
     BasesDD::RefConexion cn;
-    std::string nombre = base;
-    bool si = true, si2 = true, no = false, exito = false, opcion = false, encontrado = false;
-    bdd->AbreConexion(cn, nombre, si, si2, no, exito);
+    bool exito = false, encontrado = false;
+    bdd->AbreConexion(cn, base, true, true, false, exito);
     if (!exito) Falla("AbreConexion", bdd->UltimoFallo().Description().c_str());
     // The plain calls go through BasesDD's own session: sessions differ from
     // one another by more than the component costs.
     MYSQL* directo = dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Mysql();
-    std::string todos = "*";
+    const std::string todos = "*";
 
     // Existence queries: a row found, then none.
     Sentencia preparada = Prepara(directo, "SELECT * FROM tickets WHERE Id=? LIMIT 1");
@@ -331,7 +330,7 @@ int main(int argc, char** argv) {
             auto lado = [&](int k) {
                 switch (k) {
                 case 0:
-                    t[0] = Micros([&] { bdd->AbreConsulta(rs, cn, clausula, todos, opcion, encontrado); });
+                    t[0] = Micros([&] { bdd->AbreConsulta(rs, cn, clausula, todos, false, encontrado); });
                     break;
                 case 1: t[1] = Micros([&] { ConsultaPreparada(preparada.get(), id); }); break;
                 case 2: t[2] = Micros([&] { ConsultaDirecta(directo, sql); }); break;
@@ -355,10 +354,9 @@ int main(int argc, char** argv) {
     // Inserts: the origin rows one by one into two mirror tables.
     {
         BasesDD::RefRecordset origen, destino;
-        std::string clausula = "tickets ORDER BY Id", vacio;
-        bdd->AbreConsulta(origen, cn, clausula, todos, opcion, encontrado);
-        std::string vacia = "espejo_bdd WHERE Id=0 LIMIT 1";
-        bdd->AbreConsulta(destino, cn, vacia, todos, opcion, encontrado);
+        const std::string vacio;
+        bdd->AbreConsulta(origen, cn, "tickets ORDER BY Id", todos, false, encontrado);
+        bdd->AbreConsulta(destino, cn, "espejo_bdd WHERE Id=0 LIMIT 1", todos, false, encontrado);
         auto st = Prepara(directo, Insercion("espejo_directo"));
         std::vector<double> nuestro, conector;
         for (int n = 1; n <= vueltas; ++n) {

@@ -34,14 +34,15 @@ public:
     // SELECT campos FROM clausula on the connection, into rs (replacing what
     // it held), standing on the first row. encontrado: at least one row.
     // A query the server rejects raises the server's number and message.
-    virtual void AbreConsulta(RefRecordset& rs, RefConexion& cn, std::string& clausula,
-                              std::string& campos, bool& opcion, bool& encontrado) = 0;
+    virtual void AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                              const std::string& campos, bool opcion, bool& encontrado) = 0;
     // Connects to Servidor:Puerto as Usuario/Contrasena on baseDatos.
     // Never raises: exito false on failure, the reason in UltimoFallo().
-    virtual void AbreConexion(RefConexion& cn, std::string& baseDatos, bool& bandera1,
-                              bool& bandera2, bool& bandera3, bool& exito) = 0;
+    virtual void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool bandera1,
+                              bool bandera2, bool bandera3, bool& exito) = 0;
     // Every field of the source's current row into the target's new row.
-    virtual void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, std::string& texto) = 0;
+    virtual void CopiaRegistro(RefRecordset& origen, RefRecordset& destino,
+                               const std::string& texto) = 0;
 
     // Why the last AbreConexion failed: the server's or driver's number and
     // reason (never the password).

@@ -13,9 +13,9 @@ class libMKRA : public plataforma::Objeto {
 public:
     // The stored text, or the empty text when the file, section or key is missing.
     virtual std::string LeeIni(const std::string& seccion, const std::string& clave,
-                               std::string& ruta) = 0;
+                               const std::string& ruta) = 0;
     virtual void EscribeIni(const std::string& seccion, const std::string& clave,
-                            const std::string& valor, std::string& ruta) = 0;
+                            const std::string& valor, const std::string& ruta) = 0;
     virtual std::string FormatoFecha() = 0;
     virtual std::string MascaraFecha() = 0;
     virtual void Resalta(plataforma::ControlTexto& caja) = 0;

@@ -59,9 +59,8 @@ std::string TextoDe(const Valor& v) { return v.EsNulo() ? std::string() : v.Text
 // The new row: AddNew, every field of the source's row, Update.
 void InsertaFila(Ref<BasesDD>& BaseEspejo, BasesDD::RefRecordset& origen,
                  BasesDD::RefRecordset& destino) {
-    std::string vacio;
     destino->AddNew();
-    BaseEspejo->CopiaRegistro(origen, destino, vacio);
+    BaseEspejo->CopiaRegistro(origen, destino, "");
     destino->Update();
 }
 
@@ -86,8 +85,7 @@ void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
     BasesDD::RefConexion cnOrigen, cnEspejo;
     BasesDD::RefRecordset rsTickets, rsTicketEspejo, rsDetalles, rsDetalleEspejo, rsAlmacenEspejo,
         rsAlmacenOrigen;
-    std::string campos = "*";
-    bool opcion = false;
+    const std::string campos = "*";
     bool encontrado = false;
     bool exito = false;
 
@@ -95,14 +93,12 @@ void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
     ventana.Label1Visible(true);
 
     auto abre = [&](Ref<BasesDD>& base, BasesDD::RefConexion& cn) {
-        std::string nombre = base->BaseDatos();
-        bool b1 = true, b2 = true, b3 = false;
-        base->AbreConexion(cn, nombre, b1, b2, b3, exito);
+        base->AbreConexion(cn, base->BaseDatos(), true, true, false, exito);
         return exito;
     };
     auto consulta = [&](Ref<BasesDD>& base, BasesDD::RefRecordset& rs, BasesDD::RefConexion& cn,
-                        std::string clausula) {
-        base->AbreConsulta(rs, cn, clausula, campos, opcion, encontrado);
+                        const std::string& clausula) {
+        base->AbreConsulta(rs, cn, clausula, campos, false, encontrado);
         return encontrado;
     };
 

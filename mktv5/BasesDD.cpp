@@ -227,8 +227,8 @@ public:
         if (c->estado) c->estado->Cierra();
     }
 
-    void AbreConsulta(RefRecordset& rs, RefConexion& cn, std::string& clausula, std::string& campos,
-                      bool& /*opcion*/, bool& encontrado) override {
+    void AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                      const std::string& campos, bool /*opcion*/, bool& encontrado) override {
         encontrado = false;
         const auto& estado = estadoDe(cn);
         std::string sql = "SELECT " + campos + " FROM " + clausula;
@@ -241,7 +241,8 @@ public:
         rs = RefRecordset(std::move(nuevo));
     }
 
-    void AbreConexion(RefConexion& cn, std::string& baseDatos, bool&, bool&, bool&, bool& exito) override {
+    void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool, bool, bool,
+                      bool& exito) override {
         exito = false;
         cn.Libera();
         try {
@@ -259,7 +260,7 @@ public:
         }
     }
 
-    void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, std::string&) override {
+    void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, const std::string&) override {
         RecordsetMySQL& o = recordsetDe(origen);
         recordsetDe(destino).CopiaDe(o);
     }

@@ -39,7 +39,7 @@ size_t buscaClave(const archivo::Texto& t, std::string_view clave) {
 
 class DelRegistroTrv final : public DelRegistro {
 public:
-    std::string BuscarRegistroTrv(std::string& carpeta) override {
+    std::string BuscarRegistroTrv(const std::string& carpeta) override {
         ruta_.clear();
         if (Recorta(carpeta).empty()) return {};
         std::error_code ec;

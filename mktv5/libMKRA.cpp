@@ -102,7 +102,7 @@ long magnitud(const std::string& n) {
 class LibMKRA final : public libMKRA {
 public:
     std::string LeeIni(const std::string& seccion, const std::string& clave,
-                       std::string& ruta) override {
+                       const std::string& ruta) override {
         auto t = archivo::Lee(ruta);
         auto h = busca(t, seccion, clave);
         if (h.clave == ninguna) return {};
@@ -111,7 +111,7 @@ public:
     }
 
     void EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
-                    std::string& ruta) override {
+                    const std::string& ruta) override {
         archivo::CompruebaUnaLinea(seccion, "nombre de la sección", ruta);
         archivo::CompruebaUnaLinea(clave, "nombre de la clave", ruta);
         archivo::CompruebaUnaLinea(valor, "valor", ruta);

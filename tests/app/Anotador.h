@@ -30,10 +30,11 @@ public:
     // ("F1", "M1", "F2", ...) instead of the real ones.
     bool Numera = false;
 
-    std::string LeeIni(const std::string& s, const std::string& c, std::string& r) override {
+    std::string LeeIni(const std::string& s, const std::string& c, const std::string& r) override {
         return real_->LeeIni(s, c, r);
     }
-    void EscribeIni(const std::string& s, const std::string& c, const std::string& v, std::string& r) override {
+    void EscribeIni(const std::string& s, const std::string& c, const std::string& v,
+                    const std::string& r) override {
         real_->EscribeIni(s, c, v, r);
     }
     std::string FormatoFecha() override {

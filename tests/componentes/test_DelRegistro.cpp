@@ -22,8 +22,7 @@ protected:
 
     void Abre(const std::string& contenido) {
         prueba::EscribeArchivo(almacen, contenido);
-        std::string carpeta = d.Ruta();
-        ASSERT_EQ(r->BuscarRegistroTrv(carpeta), almacen);
+        ASSERT_EQ(r->BuscarRegistroTrv(d.Ruta()), almacen);
     }
 };
 
@@ -57,11 +56,7 @@ TEST_F(DelRegistroTest, BuscarRegistroTrvReconoceUnaInstalacion) {
         {"", ""},
         {"   ", ""},
     };
-    for (const auto& c : casos) {
-        std::string carpeta = c.carpeta;
-        EXPECT_EQ(r->BuscarRegistroTrv(carpeta), c.resultado) << c.carpeta;
-        EXPECT_EQ(carpeta, c.carpeta);
-    }
+    for (const auto& c : casos) EXPECT_EQ(r->BuscarRegistroTrv(c.carpeta), c.resultado) << c.carpeta;
 }
 
 TEST_F(DelRegistroTest, SinInstalacionNoSeLeeNiSeEscribe) {
@@ -74,8 +69,7 @@ TEST_F(DelRegistroTest, SinInstalacionNoSeLeeNiSeEscribe) {
 
     // A search that finds nothing forgets the store found before.
     Abre(ejemplo);
-    std::string otra = d / "no-existe";
-    EXPECT_EQ(r->BuscarRegistroTrv(otra), "");
+    EXPECT_EQ(r->BuscarRegistroTrv(d / "no-existe"), "");
     esperado(prueba::ErrorDe([&] { r->DatosTrv("servidor"); }));
     EXPECT_EQ(LeeArchivo(almacen), ejemplo);
 }
@@ -158,8 +152,7 @@ TEST_F(DelRegistroTest, UnAlmacenQueNoSePuedeEscribirEsUnError) {
     prueba::LocaleEspanol es;
     std::filesystem::create_directories(d / "tarvelo");
     prueba::EscribeArchivo(d / "tarvelo/tarvelo.conf", "servidor=caja1\n");
-    std::string carpeta = d / "tarvelo";
-    ASSERT_EQ(r->BuscarRegistroTrv(carpeta), d / "tarvelo/tarvelo.conf");
+    ASSERT_EQ(r->BuscarRegistroTrv(d / "tarvelo"), d / "tarvelo/tarvelo.conf");
     std::filesystem::remove_all(d / "tarvelo");
     prueba::EscribeArchivo(d / "tarvelo", "");
 

@@ -44,9 +44,7 @@ const std::string conComentarios =
 } // namespace
 
 TEST_F(LibMKRATest, LeeIniDeUnaTablaDeCasos) {
-    std::string falta = d / "no-existe.ini";
-    EXPECT_EQ(u->LeeIni("Conexión", "Ruta de Tarvelo", falta), "");
-    EXPECT_EQ(falta, d / "no-existe.ini");
+    EXPECT_EQ(u->LeeIni("Conexión", "Ruta de Tarvelo", d / "no-existe.ini"), "");
 
     prueba::EscribeArchivo(ini, conComentarios + "[Otra]\n;Clave=comentada\nsin igual\n");
     struct Caso {
@@ -68,7 +66,6 @@ TEST_F(LibMKRATest, LeeIniDeUnaTablaDeCasos) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(u->LeeIni(c.seccion, c.clave, ini), c.valor) << c.seccion << "/" << c.clave;
-    EXPECT_EQ(ini, d / "copiaventas.ini");
 }
 
 // Each write against the whole file it must leave, then read back.
@@ -117,7 +114,6 @@ TEST_F(LibMKRATest, EscribeIniCambiaSoloSuLinea) {
         EXPECT_EQ(u->LeeIni(c.seccion, c.clave, ini), c.valor);
         EXPECT_EQ(d.Nombres(), (std::set<std::string>{"copiaventas.ini"}));  // no temporary left
     }
-    EXPECT_EQ(ini, d / "copiaventas.ini");
 }
 
 TEST_F(LibMKRATest, EscribeIniRechazaUnSaltoDeLineaSinTocarElArchivo) {

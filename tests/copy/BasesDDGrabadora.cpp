@@ -83,7 +83,7 @@ void BasesDDGrabadora::CierraConexion(RefConexion& cn) {
                         (cn ? static_cast<ConexionGrabada&>(*cn).nombre : std::string("vacío")) + ")");
 }
 
-void BasesDDGrabadora::AbreConexion(RefConexion& cn, std::string& base, bool& b1, bool& b2, bool& b3,
+void BasesDDGrabadora::AbreConexion(RefConexion& cn, const std::string& base, bool b1, bool b2, bool b3,
                                     bool& exito) {
     exito = conectaBien;
     registro_.push_back(quien_ + ".AbreConexion(" + base + "," + Bandera(b1) + "," + Bandera(b2) + "," +
@@ -95,8 +95,8 @@ void BasesDDGrabadora::AbreConexion(RefConexion& cn, std::string& base, bool& b1
     cn = RefConexion(c);
 }
 
-void BasesDDGrabadora::AbreConsulta(RefRecordset& rs, RefConexion& cn, std::string& clausula,
-                                    std::string& campos, bool& opcion, bool& encontrado) {
+void BasesDDGrabadora::AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                                    const std::string& campos, bool opcion, bool& encontrado) {
     auto& conexion = static_cast<ConexionGrabada&>(*cn);
     static const std::regex rango(R"(^(\w+) WHERE Fecha>='([^']*)' AND Fecha<='([^']*)' ORDER BY Venta$)");
     static const std::regex porId(R"(^(\w+) WHERE (Id|IdTicket)=(\d+)( LIMIT 1)?$)");
@@ -130,7 +130,7 @@ void BasesDDGrabadora::AbreConsulta(RefRecordset& rs, RefConexion& cn, std::stri
                                                          &(*conexion.tablas)[tabla], std::move(filas)));
 }
 
-void BasesDDGrabadora::CopiaRegistro(RefRecordset& origen, RefRecordset& destino, std::string& texto) {
+void BasesDDGrabadora::CopiaRegistro(RefRecordset& origen, RefRecordset& destino, const std::string& texto) {
     registro_.push_back(quien_ + ".CopiaRegistro(" + NombreDe(origen) + "," + NombreDe(destino) + ",'" +
                         texto + "')");
     static_cast<RecordsetGrabado&>(*destino).Actual() = static_cast<RecordsetGrabado&>(*origen).Actual();

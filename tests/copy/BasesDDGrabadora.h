@@ -71,11 +71,11 @@ public:
 
     void CierraConsulta(RefRecordset& rs) override;
     void CierraConexion(RefConexion& cn) override;
-    void AbreConsulta(RefRecordset& rs, RefConexion& cn, std::string& clausula, std::string& campos,
-                      bool& opcion, bool& encontrado) override;
-    void AbreConexion(RefConexion& cn, std::string& baseDatos, bool& bandera1, bool& bandera2,
-                      bool& bandera3, bool& exito) override;
-    void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, std::string& texto) override;
+    void AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                      const std::string& campos, bool opcion, bool& encontrado) override;
+    void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool bandera1, bool bandera2,
+                      bool bandera3, bool& exito) override;
+    void CopiaRegistro(RefRecordset& origen, RefRecordset& destino, const std::string& texto) override;
     plataforma::Error UltimoFallo() const override {
         return plataforma::Error(2002, "Can't connect to server on 'srv' (111)");
     }
@@ -90,8 +90,8 @@ private:
 class LibMKRAGrabadora : public mktv5::libMKRA {
 public:
     explicit LibMKRAGrabadora(Registro& r) : registro_(r) {}
-    std::string LeeIni(const std::string&, const std::string&, std::string&) override { return {}; }
-    void EscribeIni(const std::string&, const std::string&, const std::string&, std::string&) override {}
+    std::string LeeIni(const std::string&, const std::string&, const std::string&) override { return {}; }
+    void EscribeIni(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     std::string FormatoFecha() override { return {}; }
     std::string MascaraFecha() override { return {}; }
     void Resalta(plataforma::ControlTexto&) override {}

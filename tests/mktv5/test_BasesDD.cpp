@@ -41,16 +41,16 @@ Ref<BasesDD> BaseDePrueba(const std::string& base) {
 
 RefConexion Conecta(BasesDD& b) {
     RefConexion cn;
-    std::string base = b.BaseDatos();
-    bool si = true, si2 = true, no = false, exito = false;
-    b.AbreConexion(cn, base, si, si2, no, exito);
+    bool exito = false;
+    b.AbreConexion(cn, b.BaseDatos(), true, true, false, exito);
     EXPECT_TRUE(exito) << b.UltimoFallo().Number() << " " << b.UltimoFallo().Description();
     return cn;
 }
 
-bool Consulta(BasesDD& b, RefRecordset& rs, RefConexion& cn, std::string clausula, std::string campos = "*") {
-    bool opcion = false, encontrado = false;
-    b.AbreConsulta(rs, cn, clausula, campos, opcion, encontrado);
+bool Consulta(BasesDD& b, RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+              const std::string& campos = "*") {
+    bool encontrado = false;
+    b.AbreConsulta(rs, cn, clausula, campos, false, encontrado);
     return encontrado;
 }
 
@@ -153,8 +153,7 @@ protected:
         while (!ro->Eof()) {
             if (!Consulta(*be, re, ce, tabla + " WHERE Id=" + ro->Fields()("Id").Value().Texto() + " LIMIT 1")) {
                 re->AddNew();
-                std::string vacio;
-                be->CopiaRegistro(ro, re, vacio);
+                be->CopiaRegistro(ro, re, "");
                 re->Update();
                 ++copiadas;
             }
@@ -349,9 +348,8 @@ TEST_F(BasesDDPrueba, ColumnaQueFaltaEnElEspejoNoInsertaNada) {
     ASSERT_TRUE(Consulta(*bo, ro, co, "tickets"));
     ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=1 LIMIT 1"));
     re->AddNew();
-    std::string vacio;
     try {
-        be->CopiaRegistro(ro, re, vacio);
+        be->CopiaRegistro(ro, re, "");
         ADD_FAILURE() << "la columna que falta no se notó";
     } catch (const plataforma::Error& e) {
         EXPECT_NE(e.Description().find("«tickets»"), std::string::npos) << e.Description();
@@ -389,9 +387,8 @@ TEST_F(BasesDDPrueba, EncontradoYRecordCount) {
     RefRecordset rs;  // one holder, refilled by each query
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clausula);
-        std::string clausula = c.clausula, campos = "*";
-        bool opcion = false, encontrado = c.filas == 0;  // the flag is set, whatever it held
-        bo->AbreConsulta(rs, co, clausula, campos, opcion, encontrado);
+        bool encontrado = c.filas == 0;  // the flag is set, whatever it held
+        bo->AbreConsulta(rs, co, c.clausula, "*", false, encontrado);
         EXPECT_EQ(encontrado, c.filas > 0);
         EXPECT_EQ(rs->RecordCount(), c.filas);
         int vistas = 0;
@@ -426,13 +423,12 @@ TEST_F(BasesDDPrueba, InsercionRechazadaLlevaElErrorDelServidor) {
     origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT);"
                    "INSERT INTO tickets VALUES (1, 11), (2, NULL), (3, 30)");
     RefRecordset ro, re;
-    std::string vacio;
     ASSERT_TRUE(Consulta(*bo, ro, co, "tickets ORDER BY Id"));
     const unsigned esperados[] = {1062, 1048, 0};  // duplicate key, NULL into NOT NULL, stored
     for (unsigned numero : esperados) {
         Consulta(*be, re, ce, "tickets WHERE Id=-1 LIMIT 1");
         re->AddNew();
-        be->CopiaRegistro(ro, re, vacio);
+        be->CopiaRegistro(ro, re, "");
         try {
             re->Update();
             EXPECT_EQ(numero, 0u);
@@ -574,9 +570,9 @@ TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
     RefRecordset rs;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.id);
-        std::string clausula = "tickets WHERE Id=" + std::to_string(c.id) + " LIMIT 1", campos = "*";
-        bool opcion = false, encontrado = !c.venta;
-        bo->AbreConsulta(rs, co, clausula, campos, opcion, encontrado);
+        bool encontrado = !c.venta;
+        bo->AbreConsulta(rs, co, "tickets WHERE Id=" + std::to_string(c.id) + " LIMIT 1", "*", false,
+                         encontrado);
         EXPECT_EQ(encontrado, c.venta.has_value());
         EXPECT_EQ(rs->RecordCount(), c.venta ? 1 : 0);
         if (!c.venta) continue;
@@ -656,8 +652,7 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
     EXPECT_EQ(ro->Fields().Item(1).Name(), "Otra");
     ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=3 LIMIT 1"));
     re->AddNew();
-    std::string vacio;
-    be->CopiaRegistro(ro, re, vacio);
+    be->CopiaRegistro(ro, re, "");
     re->Update();
     EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id, Nota, Otra FROM tickets"),
               (std::vector<prueba::Fila>{{"3", std::nullopt, "bb"}}));
@@ -810,9 +805,8 @@ TEST(BasesDD, ConexionFallidaDevuelveFalsoConElMotivo) {
         b->Puerto(c.puerto);
         b->Contrasena(c.clave);
         RefConexion cn;
-        std::string nombre = c.base;
-        bool f1 = true, f2 = true, f3 = false, exito = true;
-        EXPECT_NO_THROW(b->AbreConexion(cn, nombre, f1, f2, f3, exito));
+        bool exito = true;
+        EXPECT_NO_THROW(b->AbreConexion(cn, c.base, true, true, false, exito));
         EXPECT_FALSE(exito);
         EXPECT_TRUE(cn.Vacio());
         auto e = b->UltimoFallo();
@@ -837,9 +831,8 @@ TEST(BasesDD, ServidorMudoNoCuelga) {
     auto b = BaseDePrueba("");
     b->Puerto(ntohs(a.sin_port));
     RefConexion cn;
-    std::string nombre;
-    bool f1 = true, f2 = true, f3 = false, exito = true;
-    b->AbreConexion(cn, nombre, f1, f2, f3, exito);
+    bool exito = true;
+    b->AbreConexion(cn, "", true, true, false, exito);
     ::close(s);
     EXPECT_FALSE(exito);
     EXPECT_NE(b->UltimoFallo().Number(), 0);

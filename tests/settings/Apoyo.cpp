@@ -35,13 +35,13 @@ int LibMKRAGrabadora::Escrituras(const std::string& seccion, const std::string& 
 }
 
 std::string LibMKRAGrabadora::LeeIni(const std::string& seccion, const std::string& clave,
-                                     std::string& ruta) {
+                                     const std::string& ruta) {
     Llamadas.push_back({"Lee", seccion, clave, ""});
     return real_->LeeIni(seccion, clave, ruta);
 }
 
 void LibMKRAGrabadora::EscribeIni(const std::string& seccion, const std::string& clave,
-                                  const std::string& valor, std::string& ruta) {
+                                  const std::string& valor, const std::string& ruta) {
     Llamadas.push_back({"Escribe", seccion, clave, valor});
     if (!PierdeEscrituras) real_->EscribeIni(seccion, clave, valor, ruta);
 }
@@ -50,7 +50,7 @@ double LibMKRAGrabadora::mkVal(const std::string& valor) { return real_->mkVal(v
 
 DelRegistroGrabador::DelRegistroGrabador() : real_(Crea<mktv5::DelRegistro>("DelRegistro")) {}
 
-std::string DelRegistroGrabador::BuscarRegistroTrv(std::string& carpeta) {
+std::string DelRegistroGrabador::BuscarRegistroTrv(const std::string& carpeta) {
     Llamadas.push_back("Buscar " + carpeta);
     return real_->BuscarRegistroTrv(carpeta);
 }

@@ -41,9 +41,10 @@ public:
     int Lecturas(const std::string& seccion, const std::string& clave) const;
     int Escrituras(const std::string& seccion, const std::string& clave) const;
 
-    std::string LeeIni(const std::string& seccion, const std::string& clave, std::string& ruta) override;
+    std::string LeeIni(const std::string& seccion, const std::string& clave,
+                       const std::string& ruta) override;
     void EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
-                    std::string& ruta) override;
+                    const std::string& ruta) override;
     std::string FormatoFecha() override { return real_->FormatoFecha(); }
     std::string MascaraFecha() override { return real_->MascaraFecha(); }
     void Resalta(plataforma::ControlTexto& caja) override { real_->Resalta(caja); }
@@ -62,7 +63,7 @@ class DelRegistroGrabador : public mktv5::DelRegistro {
 public:
     DelRegistroGrabador();
     std::vector<std::string> Llamadas;
-    std::string BuscarRegistroTrv(std::string& carpeta) override;
+    std::string BuscarRegistroTrv(const std::string& carpeta) override;
     std::string DatosTrv(const std::string& clave) override;
     void GuardaDatosTrv(const std::string& clave, const std::string& valor) override;
     void GuardaDatosTrv(const std::string& clave, int32_t valor) override;
