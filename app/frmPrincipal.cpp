@@ -120,7 +120,7 @@ void frmPrincipal::Form_Load() {
     RutaIni = ComponeRutaIni(CarpetaEjecutable(), NombreBaseEjecutable());
     DeConexionRemota::CreaObjeto(BaseEspejo(), "BasesDD", "mktv5");
     if (!modComun::IniciaEntorno(RutaIni)) Unload();
-    AsignaConexiones(RutaIni, BaseEspejo());
+    AsignaConexiones(*modComun::ObjLibMKRA, RutaIni, *modComun::BaseOrigen, BaseEspejo());
     PreparaFechas();
     Label3->Caption(ResumenConexiones(modComun::BaseOrigen->Servidor(), modComun::BaseOrigen->BaseDatos(),
                                       BaseEspejo()->BaseDatos()));

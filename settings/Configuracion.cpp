@@ -4,7 +4,6 @@
 
 #include "platform/Automatizacion.h"
 #include "settings/Conversion.h"
-#include "startup/modComun.h"
 
 using configuracion::QuitaEspacios;
 
@@ -18,45 +17,45 @@ bool EsClaveDeContrasena(const std::string& clave) {
 }
 } // namespace
 
-std::string LeeDatoIni(std::string& RutaIni, const std::string& seccion, const std::string& clave,
-                       std::string defecto) {
-    auto& lib = modComun::ObjLibMKRA;
+std::string EscribeYRelee(mktv5::libMKRA& lib, const std::string& RutaIni, const std::string& seccion,
+                          const std::string& clave, const std::string& valor) {
+    lib.EscribeIni(seccion, clave, valor, RutaIni);
+    std::string leido = QuitaEspacios(lib.LeeIni(seccion, clave, RutaIni));
+    return leido.empty() ? QuitaEspacios(valor) : leido;
+}
+
+std::string LeeDatoIni(mktv5::libMKRA& lib, const std::string& RutaIni, const std::string& seccion,
+                       const std::string& clave, std::string defecto) {
     if (QuitaEspacios(defecto).empty()) defecto = Vacio;
-    std::string valor = QuitaEspacios(lib->LeeIni(seccion, clave, RutaIni));
+    std::string valor = QuitaEspacios(lib.LeeIni(seccion, clave, RutaIni));
     if (valor.empty()) {
-        if (EsClaveDeContrasena(clave)) {
-            valor = QuitaEspacios(defecto);
-        } else {
-            lib->EscribeIni(seccion, clave, defecto, RutaIni);
-            valor = QuitaEspacios(lib->LeeIni(seccion, clave, RutaIni));
-            // Written but not read back: use what the write should have given,
-            // rather than writing again.
-            if (valor.empty()) valor = QuitaEspacios(defecto);
-        }
+        valor = EsClaveDeContrasena(clave) ? QuitaEspacios(defecto)
+                                           : EscribeYRelee(lib, RutaIni, seccion, clave, defecto);
     }
     if (valor == Vacio) valor.clear();
     return valor;
 }
 
 namespace {
-void AsignaSeccion(std::string& RutaIni, const std::string& seccion, mktv5::BasesDD& destino) {
+void AsignaSeccion(mktv5::libMKRA& lib, const std::string& RutaIni, const std::string& seccion,
+                   const mktv5::BasesDD& origen, mktv5::BasesDD& destino) {
     // Defaults always come from the origin, read again for each key, so the
     // mirror inherits what "Origen" has just set.
-    auto& origen = modComun::BaseOrigen;
-    destino.BaseDatos(LeeDatoIni(RutaIni, seccion, "Base de datos", origen->BaseDatos()));
-    destino.Contrasena(LeeDatoIni(RutaIni, seccion, "Passw", origen->Contrasena()));
+    destino.BaseDatos(LeeDatoIni(lib, RutaIni, seccion, "Base de datos", origen.BaseDatos()));
+    destino.Contrasena(LeeDatoIni(lib, RutaIni, seccion, "Passw", origen.Contrasena()));
     destino.Puerto(configuracion::PuertoDelArchivo(
-        LeeDatoIni(RutaIni, seccion, "Puerto", std::to_string(origen->Puerto())), seccion,
+        LeeDatoIni(lib, RutaIni, seccion, "Puerto", std::to_string(origen.Puerto())), seccion,
         "Puerto", RutaIni));
-    destino.Servidor(LeeDatoIni(RutaIni, seccion, "Servidor", origen->Servidor()));
-    destino.Usuario(LeeDatoIni(RutaIni, seccion, "Usuario", origen->Usuario()));
+    destino.Servidor(LeeDatoIni(lib, RutaIni, seccion, "Servidor", origen.Servidor()));
+    destino.Usuario(LeeDatoIni(lib, RutaIni, seccion, "Usuario", origen.Usuario()));
 }
 } // namespace
 
-void AsignaConexiones(std::string& RutaIni, plataforma::Ref<mktv5::BasesDD>& BaseEspejo) {
-    AsignaSeccion(RutaIni, "Origen", *modComun::BaseOrigen);
+void AsignaConexiones(mktv5::libMKRA& lib, const std::string& RutaIni, mktv5::BasesDD& BaseOrigen,
+                      plataforma::Ref<mktv5::BasesDD>& BaseEspejo) {
+    AsignaSeccion(lib, RutaIni, "Origen", BaseOrigen, BaseOrigen);
     if (BaseEspejo.Vacio())
         BaseEspejo = plataforma::Como<mktv5::BasesDD>(
             plataforma::CreaObjetoDeClase("mktv5", "BasesDD"));
-    AsignaSeccion(RutaIni, "Espejo", *BaseEspejo);
+    AsignaSeccion(lib, RutaIni, "Espejo", BaseOrigen, *BaseEspejo);
 }

@@ -1,5 +1,8 @@
+#include "startup/DatosTarvelo.h"
+
 #include "platform/Proceso.h"
 #include "platform/gui/MsgBox.h"
+#include "settings/Configuracion.h"
 #include "settings/Conversion.h"
 #include "startup/modComun.h"
 
@@ -13,26 +16,21 @@ const std::string ClaveRuta = "Ruta de Tarvelo";
 
 // The installation's folder from the settings file, written with the
 // executable's folder when missing. "DATO VACÍO" means nothing here.
-std::string RutaDeTarvelo(std::string& RutaIni, const std::string& carpetaExe) {
+std::string RutaDeTarvelo(const std::string& RutaIni, const std::string& carpetaExe) {
     std::string ruta = QuitaEspacios(ObjLibMKRA->LeeIni(SeccionConexion, ClaveRuta, RutaIni));
-    if (ruta.empty()) {
-        ObjLibMKRA->EscribeIni(SeccionConexion, ClaveRuta, carpetaExe, RutaIni);
-        ruta = QuitaEspacios(ObjLibMKRA->LeeIni(SeccionConexion, ClaveRuta, RutaIni));
-        // Written but not read back: this run goes on with what it wrote.
-        if (ruta.empty()) ruta = QuitaEspacios(carpetaExe);
-    }
+    if (ruta.empty()) ruta = EscribeYRelee(*ObjLibMKRA, RutaIni, SeccionConexion, ClaveRuta, carpetaExe);
     return ruta;
 }
 
 bool Falta(const std::string& valor) { return QuitaEspacios(valor).empty(); }
 } // namespace
 
-bool CargaDatosTarvelo(std::string& RutaIni) {
+bool CargaDatosTarvelo(const std::string& RutaIni) {
     const std::string carpetaExe = plataforma::CarpetaEjecutable();
     plataforma::CambiaCarpeta(carpetaExe);
     plataforma::CambiaUnidad(carpetaExe);
 
-    std::string ruta = RutaDeTarvelo(RutaIni, carpetaExe);
+    const std::string ruta = RutaDeTarvelo(RutaIni, carpetaExe);
     const std::string registro = ObjDelRegistro->BuscarRegistroTrv(ruta);
     if (registro.empty()) {
         plataforma::MsgBox("En el archivo de configuración (" + RutaIni + ")" + "\r" +

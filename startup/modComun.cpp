@@ -1,5 +1,6 @@
 #include "startup/modComun.h"
 
+#include "startup/DatosTarvelo.h"
 #include "startup/DeConexionRemota.h"
 
 namespace modComun {
@@ -13,7 +14,7 @@ plataforma::Ref<mktv5::DeMonedas> ObjDeMonedas;
 plataforma::Ref<mktv5::DelRegistro> ObjDelRegistro;
 plataforma::Ref<mktv5::Utilerias> ObjUtilerias;
 
-bool IniciaEntorno(std::string& RutaIni) {
+bool IniciaEntorno(const std::string& RutaIni) {
     using DeConexionRemota::CreaObjeto;
     // A failed creation has told the operator; start-up goes on.
     CreaObjeto(ObjLibMKRA, "libMKRA", "mktv5");

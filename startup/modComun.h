@@ -26,10 +26,7 @@ extern plataforma::Ref<mktv5::Utilerias> ObjUtilerias;
 // Creates the eight objects, then finds the point-of-sale installation and
 // loads BaseOrigen from its store. False when the installation was not
 // found (the operator has been told).
-bool IniciaEntorno(std::string& RutaIni);
-
-// After the objects exist: the point-of-sale connection data.
-bool CargaDatosTarvelo(std::string& RutaIni);
+bool IniciaEntorno(const std::string& RutaIni);
 
 // Empties the eight holders, in creation order.
 void LiberaObjetos();

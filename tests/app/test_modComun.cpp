@@ -19,9 +19,7 @@ std::vector<bool> llenos() {
 TEST_F(ModComun, IniciaEntornoCreaLosOchoYLiberaObjetosLosVacia) {
     prueba::Inicio inicio;
     prueba::Respondedor r;
-    std::string ruta = inicio.RutaIni();
-    EXPECT_TRUE(modComun::IniciaEntorno(ruta));
-    EXPECT_EQ(ruta, inicio.RutaIni());
+    EXPECT_TRUE(modComun::IniciaEntorno(inicio.RutaIni()));
     EXPECT_TRUE(r.Cajas().empty());
     EXPECT_EQ(llenos(), std::vector<bool>(8, true));
     modComun::LiberaObjetos();
@@ -36,8 +34,7 @@ TEST_F(ModComun, SinNingunaClaseUnaAlertaPorCadaUnaEnOrden) {
     for (const char* c : Clases) plataforma::RetiraClase(std::string("mktv5.") + c);
     prueba::Inicio inicio;
     prueba::Respondedor r;
-    std::string ruta = inicio.RutaIni();
-    plataforma::EjecutaManejador([&] { modComun::IniciaEntorno(ruta); });
+    plataforma::EjecutaManejador([&] { modComun::IniciaEntorno(inicio.RutaIni()); });
     ASSERT_EQ(r.Cajas().size(), 9u);
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(r.Cajas()[i].titulo, "Alerta");

@@ -8,7 +8,6 @@
 #include "platform/Error.h"
 #include "settings/Configuracion.h"
 #include "settings/Conversion.h"
-#include "startup/modComun.h"
 #include "tests/settings/Apoyo.h"
 
 using prueba::LeeArchivo;
@@ -20,12 +19,7 @@ class Configuracion : public ::testing::Test {
 protected:
     void SetUp() override {
         lib_ = std::make_shared<prueba::LibMKRAGrabadora>();
-        modComun::ObjLibMKRA = std::shared_ptr<mktv5::libMKRA>(lib_);
         RutaIni = carpeta_ / "copiaventas.ini";
-    }
-    void TearDown() override {
-        modComun::ObjLibMKRA.Libera();
-        modComun::BaseOrigen.Libera();
     }
     prueba::LibMKRAGrabadora& Lib() { return *lib_; }
 
@@ -95,7 +89,7 @@ TEST_F(Configuracion, LeeDatoIni) {
         Lib().Llamadas.clear();
         const std::string rutaAntes = RutaIni;
 
-        EXPECT_EQ(LeeDatoIni(RutaIni, "Origen", c.clave, c.defecto), c.esperado);
+        EXPECT_EQ(LeeDatoIni(Lib(), RutaIni, "Origen", c.clave, c.defecto), c.esperado);
         EXPECT_EQ(LeeArchivo(RutaIni), c.despues);
         EXPECT_EQ(Lib().Lecturas("Origen", c.clave), c.lecturas);
         EXPECT_EQ(Lib().Escrituras("Origen", c.clave), c.escrituras);
@@ -107,9 +101,9 @@ TEST_F(Configuracion, LeeDatoIni) {
 // The marker written on a first start reads back empty on the next, without
 // another write.
 TEST_F(Configuracion, LaMarcaDeUnArranqueSeLeeEnElSiguiente) {
-    EXPECT_EQ(LeeDatoIni(RutaIni, "Espejo", "Base de datos", ""), "");
+    EXPECT_EQ(LeeDatoIni(Lib(), RutaIni, "Espejo", "Base de datos", ""), "");
     Lib().Llamadas.clear();
-    EXPECT_EQ(LeeDatoIni(RutaIni, "Espejo", "Base de datos", ""), "");
+    EXPECT_EQ(LeeDatoIni(Lib(), RutaIni, "Espejo", "Base de datos", ""), "");
     EXPECT_EQ(Lib().Escrituras("Espejo", "Base de datos"), 0);
     EXPECT_EQ(LeeArchivo(RutaIni), "[Espejo]\nBase de datos=DATO VACÍO\n");
 }
@@ -123,7 +117,7 @@ TEST_F(Configuracion, LeeDatoIniConUnaEscrituraQueNoSeQueda) {
     } casos[] = {{"  caja1 ", "caja1"}, {"   ", ""}};
     for (const auto& c : casos) {
         Lib().Llamadas.clear();
-        EXPECT_EQ(LeeDatoIni(RutaIni, "Origen", "Servidor", c.defecto), c.esperado);
+        EXPECT_EQ(LeeDatoIni(Lib(), RutaIni, "Origen", "Servidor", c.defecto), c.esperado);
         const std::string escrito = configuracion::QuitaEspacios(c.defecto).empty() ? Marca : c.defecto;
         using L = prueba::LibMKRAGrabadora::Llamada;
         EXPECT_EQ(Lib().Llamadas, (std::vector<L>{{"Lee", "Origen", "Servidor", ""},
@@ -137,7 +131,7 @@ TEST_F(Configuracion, LeeDatoIniConUnaEscrituraQueNoSeQueda) {
 TEST_F(Configuracion, LeeDatoIniDeUnArchivoQueNoSePuedeEscribir) {
     RutaIni = carpeta_ / "no-existe/copiaventas.ini";
     try {
-        LeeDatoIni(RutaIni, "Origen", "Servidor", "caja1");
+        LeeDatoIni(Lib(), RutaIni, "Origen", "Servidor", "caja1");
         ADD_FAILURE() << "no hubo error";
     } catch (const plataforma::Error& e) {
         EXPECT_EQ(e.Number(), plataforma::err::ErrorAccesoArchivo);
@@ -153,8 +147,8 @@ class Conexiones : public Configuracion {
 protected:
     void SetUp() override {
         Configuracion::SetUp();
-        modComun::BaseOrigen = prueba::Crea<mktv5::BasesDD>("BasesDD");
-        auto& o = modComun::BaseOrigen;
+        BaseOrigen = prueba::Crea<mktv5::BasesDD>("BasesDD");
+        auto& o = BaseOrigen;
         o->Servidor("caja1");
         o->Puerto(3306);
         o->Usuario("root");
@@ -168,7 +162,6 @@ protected:
             EXPECT_EQ(texto->find(ClaveDelRegistro), std::string::npos) << *texto;
         }
         plataforma::RestauraClases();
-        Configuracion::TearDown();
     }
     struct Datos {
         std::string baseDatos, contrasena, servidor, usuario;
@@ -185,7 +178,8 @@ protected:
     }
 
     const std::string ClaveDelRegistro = "s3creta-del-registro";
-    plataforma::Ref<mktv5::BasesDD> BaseEspejo;
+    plataforma::Ref<mktv5::BasesDD> BaseOrigen, BaseEspejo;
+    void AsignaConexiones() { ::AsignaConexiones(Lib(), RutaIni, *BaseOrigen, BaseEspejo); }
 };
 
 const std::string Conexion = "[Conexión]\nRuta de Tarvelo=/opt/tarvelo\n";
@@ -196,12 +190,12 @@ const std::string Conexion = "[Conexión]\nRuta de Tarvelo=/opt/tarvelo\n";
 // origin's values, and the mirror equals the origin.
 TEST_F(Conexiones, PrimerArranqueSinSecciones) {
     EscribeArchivo(RutaIni, Conexion);
-    AsignaConexiones(RutaIni, BaseEspejo);
+    AsignaConexiones();
 
     const std::string seccion = "Base de datos=tienda\nPuerto=3306\nServidor=caja1\nUsuario=root\n";
     EXPECT_EQ(LeeArchivo(RutaIni), Conexion + "\n[Origen]\n" + seccion + "\n[Espejo]\n" + seccion);
     const Datos esperado{"tienda", ClaveDelRegistro, "caja1", "root", 3306};
-    EXPECT_EQ(De(*modComun::BaseOrigen), esperado);
+    EXPECT_EQ(De(*BaseOrigen), esperado);
     EXPECT_EQ(De(*BaseEspejo), esperado);
 
     using L = prueba::LibMKRAGrabadora::Llamada;
@@ -221,15 +215,15 @@ TEST_F(Conexiones, PrimerArranqueSinSecciones) {
 // The origin's database name comes only from the file: blank, both sections
 // get the marker and both names stay empty, at this start and the next.
 TEST_F(Conexiones, NombreDeBaseEnBlanco) {
-    modComun::BaseOrigen->BaseDatos("  ");
+    BaseOrigen->BaseDatos("  ");
     for (int arranque = 0; arranque < 2; ++arranque) {
         SCOPED_TRACE(arranque);
         if (arranque == 1) {
-            modComun::BaseOrigen->BaseDatos("  ");
+            BaseOrigen->BaseDatos("  ");
             Lib().Llamadas.clear();
         }
-        AsignaConexiones(RutaIni, BaseEspejo);
-        EXPECT_EQ(modComun::BaseOrigen->BaseDatos(), "");
+        AsignaConexiones();
+        EXPECT_EQ(BaseOrigen->BaseDatos(), "");
         EXPECT_EQ(BaseEspejo->BaseDatos(), "");
         const std::string seccion = "Base de datos=DATO VACÍO\nPuerto=3306\nServidor=caja1\nUsuario=root\n";
         EXPECT_EQ(LeeArchivo(RutaIni), "[Origen]\n" + seccion + "\n[Espejo]\n" + seccion);
@@ -256,8 +250,8 @@ TEST_F(Conexiones, LoDeOrigenPasaAlEspejo) {
         SCOPED_TRACE(c.linea);
         SetUp();
         EscribeArchivo(RutaIni, "[Origen]\n" + c.linea + "\n");
-        AsignaConexiones(RutaIni, BaseEspejo);
-        EXPECT_EQ(De(*modComun::BaseOrigen), c.origen);
+        AsignaConexiones();
+        EXPECT_EQ(De(*BaseOrigen), c.origen);
         EXPECT_EQ(De(*BaseEspejo), c.origen);
         auto texto = LeeArchivo(RutaIni).value_or("");
         auto espejo = texto.find("[Espejo]\n");
@@ -272,8 +266,8 @@ TEST_F(Conexiones, LoDeOrigenPasaAlEspejo) {
 // under either section.
 TEST_F(Conexiones, PasswSoloEnOrigen) {
     EscribeArchivo(RutaIni, "[Origen]\nPassw= nueva clave \n");
-    AsignaConexiones(RutaIni, BaseEspejo);
-    EXPECT_EQ(modComun::BaseOrigen->Contrasena(), "nueva clave");
+    AsignaConexiones();
+    EXPECT_EQ(BaseOrigen->Contrasena(), "nueva clave");
     EXPECT_EQ(BaseEspejo->Contrasena(), "nueva clave");
     EXPECT_EQ(Lib().Escrituras("Origen", "Passw") + Lib().Escrituras("Espejo", "Passw"), 0);
     const std::string resto = "Base de datos=tienda\nPuerto=3306\nServidor=caja1\nUsuario=root\n";
@@ -285,9 +279,9 @@ TEST_F(Conexiones, PasswSoloEnOrigen) {
 TEST_F(Conexiones, EspejoConSusPropiosDatos) {
     EscribeArchivo(RutaIni, "[Espejo]\nBase de datos=copia\nPassw=otra\nPuerto= 3312 \n"
                             "Servidor=respaldo\nUsuario=espejo\n");
-    AsignaConexiones(RutaIni, BaseEspejo);
+    AsignaConexiones();
     EXPECT_EQ(De(*BaseEspejo), (Datos{"copia", "otra", "respaldo", "espejo", 3312}));
-    EXPECT_EQ(De(*modComun::BaseOrigen), (Datos{"tienda", ClaveDelRegistro, "caja1", "root", 3306}));
+    EXPECT_EQ(De(*BaseOrigen), (Datos{"tienda", ClaveDelRegistro, "caja1", "root", 3306}));
     EXPECT_EQ(Lib().Escrituras("Espejo", "Puerto"), 0);
 }
 
@@ -296,9 +290,9 @@ TEST_F(Conexiones, EspejoConSusPropiosDatos) {
 TEST_F(Conexiones, SinObjetoEspejoSeCreaUno) {
     plataforma::RetiraClase("mktv5.BasesDD");
     BaseEspejo.Libera();
-    AsignaConexiones(RutaIni, BaseEspejo);
+    AsignaConexiones();
     ASSERT_FALSE(BaseEspejo.Vacio());
-    EXPECT_NE(BaseEspejo.get(), modComun::BaseOrigen.get());
+    EXPECT_NE(BaseEspejo.get(), BaseOrigen.get());
     EXPECT_EQ(De(*BaseEspejo), (Datos{"tienda", ClaveDelRegistro, "caja1", "root", 3306}));
 }
 
@@ -322,7 +316,7 @@ TEST_F(Conexiones, PuertoQueNoEsNumero) {
         const std::string antes = "[" + c.seccion + "]\nBase de datos=ventas\nPuerto=" + c.valor + "\n";
         EscribeArchivo(RutaIni, antes);
         try {
-            AsignaConexiones(RutaIni, BaseEspejo);
+            AsignaConexiones();
             ADD_FAILURE() << "no hubo error";
         } catch (const plataforma::Error& e) {
             EXPECT_EQ(e.Number(), c.numero);

@@ -12,6 +12,7 @@
 #include "platform/Error.h"
 #include "platform/Proceso.h"
 #include "platform/gui/Fin.h"
+#include "startup/DatosTarvelo.h"
 #include "startup/modComun.h"
 #include "tests/comun/Ventanas.h"
 #include "tests/settings/Apoyo.h"
