@@ -23,8 +23,8 @@
 #include "copy/CopiaVentas.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
-#include "tests/comun/BaseDePrueba.h"
-#include "tests/copy/FixturaVentas.h"
+#include "tests/apoyo/BaseDePrueba.h"
+#include "tests/apoyo/FixturaVentas.h"
 
 using namespace prueba;
 

@@ -14,8 +14,8 @@
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
-#include "tests/app/Anotador.h"
-#include "tests/app/Inicio.h"
+#include "tests/apoyo/Anotador.h"
+#include "tests/apoyo/Inicio.h"
 
 using namespace plataforma;
 using prueba::CajaMensaje;

@@ -13,8 +13,8 @@
 
 #include "copy/CopiaVentas.h"
 #include "copy/Posicion.h"
-#include "tests/copy/BasesDDGrabadora.h"
-#include "tests/copy/FixturaVentas.h"
+#include "tests/apoyo/BasesDDGrabadora.h"
+#include "tests/apoyo/FixturaVentas.h"
 
 using namespace prueba;
 using plataforma::Valor;
@@ -72,7 +72,7 @@ struct Grabacion {
         e = be.get();
         origen = plataforma::Ref<mktv5::BasesDD>(std::shared_ptr<mktv5::BasesDD>(bo));
         espejo = plataforma::Ref<mktv5::BasesDD>(std::shared_ptr<mktv5::BasesDD>(be));
-        mkra = plataforma::Ref<mktv5::libMKRA>(std::make_shared<LibMKRAGrabadora>(r));
+        mkra = plataforma::Ref<mktv5::libMKRA>(std::make_shared<LibMKRAFechas>(r));
     }
     void Copia() { CopiaVentas(ventana, origen, espejo, mkra); }
 };

@@ -10,8 +10,8 @@
 #include "app/frmPrincipal.h"
 #include "platform/gui/Fin.h"
 #include "startup/modComun.h"
-#include "tests/comun/Ventanas.h"
-#include "tests/copy/FixturaVentas.h"
+#include "tests/apoyo/Ventanas.h"
+#include "tests/apoyo/FixturaVentas.h"
 
 using namespace prueba;
 

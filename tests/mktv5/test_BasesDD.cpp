@@ -16,8 +16,8 @@
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/ConsultaParametrizada.h"
 #include "platform/Automatizacion.h"
-#include "tests/comun/BaseDePrueba.h"
-#include "tests/comun/BasesDDDePrueba.h"
+#include "tests/apoyo/BaseDePrueba.h"
+#include "tests/apoyo/BasesDDDePrueba.h"
 
 using mktv5::BasesDD;
 using mktv5::Literal;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/comun/BaseDePrueba.h"
+#include "tests/apoyo/BaseDePrueba.h"
 
 // The private server is up and speaks utf8mb4.
 TEST(Servidor, Responde) {

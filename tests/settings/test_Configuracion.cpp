@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "settings/Configuracion.h"
 #include "settings/Conversion.h"
-#include "tests/settings/Apoyo.h"
+#include "tests/apoyo/Grabadores.h"
 
 using prueba::LeeArchivo;
 using prueba::EscribeArchivo;

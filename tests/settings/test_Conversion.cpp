@@ -4,7 +4,7 @@
 
 #include "platform/Error.h"
 #include "settings/Conversion.h"
-#include "tests/comun/ErrorDe.h"
+#include "tests/apoyo/ErrorDe.h"
 
 using configuracion::PuertoDelArchivo;
 using configuracion::PuertoDelRegistro;

@@ -1,6 +1,6 @@
 #include "platform/gui/Etiqueta.h"
 
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 namespace {
 TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {

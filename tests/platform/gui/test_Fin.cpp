@@ -9,7 +9,7 @@
 #include "platform/Error.h"
 #include "platform/gui/Interfaz.h"
 #include "platform/gui/MsgBox.h"
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 using namespace plataforma;
 

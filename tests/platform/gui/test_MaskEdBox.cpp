@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Error.h"
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 using plataforma::MaskEdBox;
 

@@ -1,6 +1,6 @@
 #include "platform/gui/MsgBox.h"
 
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 using namespace plataforma;
 

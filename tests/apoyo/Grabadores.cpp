@@ -1,24 +1,6 @@
-#include "tests/settings/Apoyo.h"
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include "tests/apoyo/Grabadores.h"
 
 namespace prueba {
-
-std::optional<std::string> LeeArchivo(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void EscribeArchivo(const std::string& ruta, const std::string& texto) {
-    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-    f << texto;
-    if (!f) throw std::runtime_error("no se escribe " + ruta);
-}
 
 LibMKRAGrabadora::LibMKRAGrabadora() : real_(Crea<mktv5::libMKRA>("libMKRA")) {}
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/comun/BaseDePrueba.h"
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/BaseDePrueba.h"
+#include "tests/apoyo/Ventanas.h"
 
 namespace prueba {
 

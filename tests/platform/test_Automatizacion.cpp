@@ -10,7 +10,7 @@
 #include "components/DelRegistro.h"
 #include "components/Utilerias.h"
 #include "components/libMKRA.h"
-#include "tests/componentes/Apoyo.h"
+#include "tests/apoyo/Componentes.h"
 
 using plataforma::Como;
 using plataforma::CreaObjetoDeClase;

@@ -87,9 +87,9 @@ private:
 };
 
 // FechaSQL of "dd/mm/yyyy", written down; nothing else is called by the copy.
-class LibMKRAGrabadora : public mktv5::libMKRA {
+class LibMKRAFechas : public mktv5::libMKRA {
 public:
-    explicit LibMKRAGrabadora(Registro& r) : registro_(r) {}
+    explicit LibMKRAFechas(Registro& r) : registro_(r) {}
     std::string LeeIni(const std::string&, const std::string&, const std::string&) override { return {}; }
     void EscribeIni(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     std::string FormatoFecha() override { return {}; }

@@ -4,7 +4,7 @@
 
 #include "mktv5/Utilerias.h"
 #include "platform/Proceso.h"
-#include "tests/componentes/Apoyo.h"
+#include "tests/apoyo/Componentes.h"
 
 using mktv5::Utilerias;
 using prueba::CarpetaTemporal;
@@ -18,7 +18,7 @@ class UtileriasTest : public ::testing::Test {
 protected:
     CarpetaTemporal d;
     std::string clave = d / "mktv5.key";
-    plataforma::Ref<Utilerias> c = prueba::CreaComponente<Utilerias>("Utilerias");
+    plataforma::Ref<Utilerias> c = prueba::Crea<Utilerias>("Utilerias");
 
     void SetUp() override { mktv5::FijaArchivoClave(clave); }
     void TearDown() override { mktv5::FijaArchivoClave(""); }
@@ -67,12 +67,12 @@ TEST_F(UtileriasTest, LaClaveSeCreaSoloParaElDuenoYSeReutiliza) {
     std::string cifrado = c->Encripta("secreto");
     ASSERT_TRUE(std::filesystem::exists(clave));
     EXPECT_EQ(prueba::Permisos(clave), 0600u);
-    std::string bytes = LeeArchivo(clave);
+    const std::string bytes = LeeArchivo(clave).value_or("");
     EXPECT_EQ(bytes.size(), 32u);
     EXPECT_EQ(d.Nombres(), (std::set<std::string>{"mktv5.key"}));  // no temporary left
 
     // Another object, and later calls, use the same key.
-    auto otro = prueba::CreaComponente<Utilerias>("Utilerias");
+    auto otro = prueba::Crea<Utilerias>("Utilerias");
     EXPECT_EQ(otro->DesEncripta(cifrado), "secreto");
     EXPECT_EQ(c->DesEncripta(otro->Encripta("más")), "más");
     EXPECT_EQ(LeeArchivo(clave), bytes);

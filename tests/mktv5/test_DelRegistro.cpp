@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "tests/componentes/Apoyo.h"
+#include "tests/apoyo/Componentes.h"
 
 using mktv5::DelRegistro;
 using prueba::CarpetaTemporal;
@@ -16,7 +16,7 @@ namespace {
 
 class DelRegistroTest : public ::testing::Test {
 protected:
-    plataforma::Ref<DelRegistro> r = prueba::CreaComponente<DelRegistro>("DelRegistro");
+    plataforma::Ref<DelRegistro> r = prueba::Crea<DelRegistro>("DelRegistro");
     CarpetaTemporal d;
     std::string almacen = d / "tarvelo.conf";
 

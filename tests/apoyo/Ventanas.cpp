@@ -1,4 +1,4 @@
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tests/comun/BaseDePrueba.h"
+#include "tests/apoyo/BaseDePrueba.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -14,8 +14,8 @@
 #include "platform/gui/Fin.h"
 #include "startup/DatosTarvelo.h"
 #include "startup/modComun.h"
-#include "tests/comun/Ventanas.h"
-#include "tests/settings/Apoyo.h"
+#include "tests/apoyo/Ventanas.h"
+#include "tests/apoyo/Grabadores.h"
 
 using prueba::EscribeArchivo;
 using prueba::LeeArchivo;

@@ -1,4 +1,4 @@
-#include "tests/app/Inicio.h"
+#include "tests/apoyo/Inicio.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "platform/Automatizacion.h"
 #include "platform/gui/Fin.h"
-#include "tests/app/Inicio.h"
+#include "tests/apoyo/Inicio.h"
 
 namespace {
 class ModComun : public prueba::PruebaVentana {};

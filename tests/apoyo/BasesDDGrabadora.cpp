@@ -1,4 +1,4 @@
-#include "tests/copy/BasesDDGrabadora.h"
+#include "tests/apoyo/BasesDDGrabadora.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,7 +136,7 @@ void BasesDDGrabadora::CopiaRegistro(RefRecordset& origen, RefRecordset& destino
     static_cast<RecordsetGrabado&>(*destino).Actual() = static_cast<RecordsetGrabado&>(*origen).Actual();
 }
 
-std::string LibMKRAGrabadora::FechaSQL(const std::string& texto) {
+std::string LibMKRAFechas::FechaSQL(const std::string& texto) {
     registro_.push_back("FechaSQL(" + texto + ")");
     if (texto.size() != 10) throw plataforma::Error(13, "No coinciden los tipos");
     return texto.substr(6, 4) + "-" + texto.substr(3, 2) + "-" + texto.substr(0, 2);

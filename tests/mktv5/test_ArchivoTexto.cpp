@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/componentes/Apoyo.h"
+#include "tests/apoyo/Componentes.h"
 
 namespace archivo = mktv5::archivo;
 using prueba::CarpetaTemporal;
@@ -120,7 +120,7 @@ TEST(ArchivoTexto, ReemplazaSinPoderEscribirEsUnErrorYNoTocaNada) {
         casos.push_back({d / "protegido.ini", EACCES});
     }
     for (const auto& c : casos) {
-        std::string antes = LeeArchivo(c.ruta);
+        auto antes = LeeArchivo(c.ruta);
         auto e = prueba::ErrorDe([&] { archivo::Reemplaza(c.ruta, "x\n"); });
         EXPECT_EQ(e.Number(), plataforma::err::ErrorAccesoArchivo);
         EXPECT_EQ(e.Description(),

@@ -4,7 +4,7 @@
 #include "components/DeMonedas.h"
 #include "components/libMKRA.h"
 #include "platform/gui/Fin.h"
-#include "tests/comun/Ventanas.h"
+#include "tests/apoyo/Ventanas.h"
 
 using DeConexionRemota::CreaObjeto;
 using plataforma::Ref;

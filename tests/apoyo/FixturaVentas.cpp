@@ -1,7 +1,7 @@
-#include "tests/copy/FixturaVentas.h"
+#include "tests/apoyo/FixturaVentas.h"
 
 #include "platform/Automatizacion.h"
-#include "tests/comun/BasesDDDePrueba.h"
+#include "tests/apoyo/BasesDDDePrueba.h"
 
 namespace prueba {
 

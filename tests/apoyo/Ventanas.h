@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/comun/CarpetaTemporal.h"  // window tests want their own folders too
+#include "tests/apoyo/CarpetaTemporal.h"  // window tests want their own folders too
 
 class frmPrincipal;
 

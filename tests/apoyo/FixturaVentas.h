@@ -10,7 +10,7 @@
 #include "components/libMKRA.h"
 #include "copy/CopiaVentas.h"
 #include "platform/Ref.h"
-#include "tests/comun/BaseDePrueba.h"
+#include "tests/apoyo/BaseDePrueba.h"
 
 namespace prueba {
 

@@ -1,8 +1,7 @@
 #pragma once
-// Shared by the settings tests: temporary folders, whole files, the real
-// component objects, and recording wrappers around the real ones.
+// Recording wrappers around the real utility and store objects, for the
+// settings and start-up tests.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,21 +9,10 @@
 #include "components/DelRegistro.h"
 #include "components/Utilerias.h"
 #include "components/libMKRA.h"
-#include "platform/Automatizacion.h"
 #include "platform/Ref.h"
-#include "tests/comun/CarpetaTemporal.h"
+#include "tests/apoyo/Componentes.h"
 
 namespace prueba {
-
-// The file's bytes, or nothing when it does not exist.
-std::optional<std::string> LeeArchivo(const std::string& ruta);
-void EscribeArchivo(const std::string& ruta, const std::string& texto);
-
-// A real object of the component library, created by name.
-template <class T>
-plataforma::Ref<T> Crea(const std::string& clase) {
-    return plataforma::Como<T>(plataforma::CreaObjetoPorNombre("mktv5." + clase));
-}
 
 // The real utility object, with its settings-file calls written down. With
 // PierdeEscrituras it forgets every EscribeIni, as a file that takes the

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Teclado.h"
-#include "tests/componentes/Apoyo.h"
+#include "tests/apoyo/Componentes.h"
 
 using mktv5::libMKRA;
 using prueba::CarpetaTemporal;
@@ -20,7 +20,7 @@ namespace {
 
 class LibMKRATest : public ::testing::Test {
 protected:
-    plataforma::Ref<libMKRA> u = prueba::CreaComponente<libMKRA>("libMKRA");
+    plataforma::Ref<libMKRA> u = prueba::Crea<libMKRA>("libMKRA");
     CarpetaTemporal d;
     std::string ini = d / "copiaventas.ini";
 };

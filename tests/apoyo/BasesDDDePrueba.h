@@ -3,7 +3,7 @@
 #include <string>
 
 #include "components/BasesDD.h"
-#include "tests/comun/BaseDePrueba.h"
+#include "tests/apoyo/BaseDePrueba.h"
 
 namespace prueba {
 

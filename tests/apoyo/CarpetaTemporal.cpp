@@ -1,4 +1,4 @@
-#include "tests/comun/CarpetaTemporal.h"
+#include "tests/apoyo/CarpetaTemporal.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,31 @@
+#include "tests/apoyo/Archivos.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace prueba {
+
+std::optional<std::string> LeeArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void EscribeArchivo(const std::string& ruta, const std::string& texto) {
+    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    f << texto;
+    if (!f) throw std::runtime_error("no se escribe " + ruta);
+}
+
+mode_t Permisos(const std::string& ruta) {
+    struct stat st {};
+    ::stat(ruta.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace prueba
