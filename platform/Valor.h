@@ -37,7 +37,6 @@ public:
     Valor(FechaHora v) : d_(v) {}
 
     bool EsNulo() const noexcept { return std::holds_alternative<Nulo>(d_); }
-    const Datos& datos() const noexcept { return d_; }
 
     // The value as text (CStr). Null raises error 94.
     std::string Texto() const;

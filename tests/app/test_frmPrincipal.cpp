@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "platform/Automatizacion.h"
@@ -326,12 +327,15 @@ TEST_F(Ventana, CerrarLaVentanaLiberaEnOrdenYTermina) {
     Vigila(ObjDeMonedas, "DeMonedas", liberados);
     Vigila(ObjDelRegistro, "DelRegistro", liberados);
     Vigila(ObjUtilerias, "Utilerias", liberados);
+    // Watched without a reference of its own: reading the holder after the
+    // close would make a new object and hide a release.
+    const std::weak_ptr<mktv5::BasesDD> espejo = f.BaseEspejo().compartido();
     f.close();
     EXPECT_EQ(liberados, (std::vector<std::string>{"libMKRA", "BasesDD", "DeAyudaTv", "DeArchivos",
                                                    "DeEquipo", "DeMonedas", "DelRegistro", "Utilerias"}));
     EXPECT_TRUE(r.Cajas().empty());
     EXPECT_EQ(EstadoFin(), 0);
-    EXPECT_FALSE(f.BaseEspejo().Vacio());
+    EXPECT_FALSE(espejo.expired());  // the mirror object goes with the process
     // Nothing runs after the end.
     f.cmdProceder->click();
     EXPECT_EQ(Pitidos(), 0);
