@@ -67,6 +67,31 @@ std::string destinoReal(const std::string& ruta) {
 }
 } // namespace
 
+std::string Texto::Decodifica(std::string_view bytes) const {
+    return codificacion::Decodifica(bytes, codificacion);
+}
+
+std::string Texto::Codifica(std::string_view texto, std::string_view que,
+                            const std::string& ruta) const {
+    if (auto bytes = codificacion::Codifica(texto, codificacion)) return *bytes;
+    const std::string_view pieza = codificacion::SinCabida(texto, codificacion);
+    const std::string inicio = "El " + std::string(que) + " que se quiere guardar en " + ruta;
+    const std::string fin = " El archivo no se ha cambiado.";
+    if (pieza.size() == 1)  // a byte that is no character
+        plataforma::Eleva(plataforma::err::ArgumentoNoValido,
+                          inicio + " no es texto UTF-8 válido (el byte " +
+                              codificacion::NombreDe(pieza) +
+                              " no forma ningún carácter): escríbalo solo con caracteres válidos; "
+                              "si es el nombre de una carpeta, cámbieselo." + fin);
+    plataforma::Eleva(plataforma::err::ArgumentoNoValido,
+                      inicio + " lleva el carácter \"" + std::string(pieza) + "\" (" +
+                          codificacion::NombreDe(pieza) +
+                          "), que no existe en Windows-1252 (ANSI), la codificación en que está "
+                          "escrito el archivo: use un dato sin ese carácter, o convierta el "
+                          "archivo a UTF-8 (en el Bloc de notas: Guardar como, Codificación: "
+                          "UTF-8) si los demás programas que lo leen lo admiten." + fin);
+}
+
 std::string Texto::FinHabitual() const {
     for (const auto& l : lineas)
         if (!l.fin.empty()) return l.fin;
@@ -112,6 +137,7 @@ Texto Lee(const std::string& ruta) {
         t.bom = bomUtf8;
         resto.remove_prefix(bomUtf8.size());
     }
+    t.codificacion = codificacion::Detecta(resto);
     while (!resto.empty()) {
         size_t nl = resto.find('\n');
         Linea l;

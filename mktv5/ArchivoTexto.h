@@ -3,9 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "mktv5/Codificacion.h"
+
 // Line-based text files that people also edit by hand (the settings file
 // and the Tarvelo store): every line we do not change is written back
-// byte for byte, and a change replaces the file in one step.
+// byte for byte, and a change replaces the file in one step. Lines hold the
+// file's own bytes; names and values go in and out as UTF-8.
 namespace mktv5::archivo {
 
 struct Linea {
@@ -15,7 +18,14 @@ struct Linea {
 
 struct Texto {
     std::string bom;  // a UTF-8 byte order mark at the start, kept as it was
+    codificacion::Codificacion codificacion = codificacion::Codificacion::Utf8;
     std::vector<Linea> lineas;
+
+    // Bytes of a line (or part of one) as UTF-8 text.
+    std::string Decodifica(std::string_view bytes) const;
+    // A UTF-8 text in the file's encoding. A text it cannot hold raises the
+    // invalid-argument error, naming the character and what to do.
+    std::string Codifica(std::string_view texto, std::string_view que, const std::string& ruta) const;
 
     // The line ending the file already uses; "\n" for a new file.
     std::string FinHabitual() const;

@@ -32,7 +32,8 @@ size_t buscaClave(const archivo::Texto& t, std::string_view clave) {
     for (size_t i = 0; i < t.lineas.size(); ++i) {
         std::string_view linea = t.lineas[i].texto;
         size_t igual = igualDeClave(linea);
-        if (igual != ninguna && MismoNombre(Recorta(linea.substr(0, igual)), clave)) return i;
+        if (igual != ninguna && MismoNombre(t.Decodifica(Recorta(linea.substr(0, igual))), clave))
+            return i;
     }
     return ninguna;
 }
@@ -57,7 +58,7 @@ public:
         size_t i = buscaClave(t, clave);
         if (i == ninguna) return {};
         const std::string& linea = t.lineas[i].texto;
-        return linea.substr(linea.find('=') + 1);
+        return t.Decodifica(std::string_view(linea).substr(linea.find('=') + 1));
     }
 
     void GuardaDatosTrv(const std::string& clave, const std::string& valor) override {
@@ -72,11 +73,12 @@ public:
                       "por \"#\". El archivo no se ha cambiado.");
         auto t = archivo::Lee(ruta);
         size_t i = buscaClave(t, clave);
+        const std::string v = t.Codifica(valor, "valor", ruta);
         if (i != ninguna) {
             auto& linea = t.lineas[i].texto;
-            linea = linea.substr(0, linea.find('=') + 1) + valor;
+            linea = linea.substr(0, linea.find('=') + 1) + v;
         } else {
-            t.Inserta(t.lineas.size(), clave + "=" + valor);
+            t.Inserta(t.lineas.size(), t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         }
         archivo::Reemplaza(ruta, t.Une());
     }

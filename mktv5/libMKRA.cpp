@@ -57,14 +57,14 @@ Hallazgo busca(const archivo::Texto& t, std::string_view seccion, std::string_vi
         std::string_view linea = t.lineas[i].texto;
         if (auto nombre = nombreSeccion(linea)) {
             if (h.seccion != ninguna) break;
-            if (MismoNombre(*nombre, seccion)) h.seccion = h.ultima = i;
+            if (MismoNombre(t.Decodifica(*nombre), seccion)) h.seccion = h.ultima = i;
             continue;
         }
         if (h.seccion == ninguna) continue;
         size_t igual = igualDeClave(linea);
         if (igual == ninguna) continue;
         h.ultima = i;
-        if (MismoNombre(Recorta(linea.substr(0, igual)), clave)) {
+        if (MismoNombre(t.Decodifica(Recorta(linea.substr(0, igual))), clave)) {
             h.clave = i;
             break;
         }
@@ -107,7 +107,7 @@ public:
         auto h = busca(t, seccion, clave);
         if (h.clave == ninguna) return {};
         const std::string& linea = t.lineas[h.clave].texto;
-        return linea.substr(linea.find('=') + 1);
+        return t.Decodifica(std::string_view(linea).substr(linea.find('=') + 1));
     }
 
     void EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
@@ -127,16 +127,19 @@ public:
 
         auto t = archivo::Lee(ruta);
         auto h = busca(t, seccion, clave);
+        const std::string v = t.Codifica(valor, "valor", ruta);
         if (h.clave != ninguna) {
             auto& linea = t.lineas[h.clave].texto;
-            linea = linea.substr(0, linea.find('=') + 1) + valor;
+            linea = linea.substr(0, linea.find('=') + 1) + v;
         } else if (h.seccion != ninguna) {
-            t.Inserta(h.ultima + 1, clave + "=" + valor);
+            t.Inserta(h.ultima + 1, t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         } else {
+            const std::string linea = t.Codifica(clave, "nombre de la clave", ruta) + "=" + v;
+            const std::string cabecera = "[" + t.Codifica(seccion, "nombre de la sección", ruta) + "]";
             if (!t.lineas.empty() && !Recorta(t.lineas.back().texto).empty())
                 t.Inserta(t.lineas.size(), "");
-            t.Inserta(t.lineas.size(), "[" + seccion + "]");
-            t.Inserta(t.lineas.size(), clave + "=" + valor);
+            t.Inserta(t.lineas.size(), cabecera);
+            t.Inserta(t.lineas.size(), linea);
         }
         archivo::Reemplaza(ruta, t.Une());
     }
