@@ -362,6 +362,37 @@ TEST_F(DatosTarvelo, ArranqueCompletoPorLaVentana) {
     std::filesystem::remove(rutaIni);
 }
 
+// The same start-up with a settings file and a store brought from Windows,
+// in Windows-1252 with CRLF lines and an installation folder with an accent:
+// both are recognised, and what start-up adds keeps their encoding and line
+// ends, after the bytes that were there.
+TEST_F(DatosTarvelo, ArranqueConArchivosDeWindows) {
+    const std::string rutaIni = RutaIniDeLaVentana();
+    const std::string carpeta = carpeta_ / "Tarvelo Año";
+    std::filesystem::create_directory(carpeta);
+    const std::string antesIni = "[Conexi\xF3n]\r\nRuta de Tarvelo=" + carpeta_.Ruta() +
+                                 "/Tarvelo A\xF1o\r\n\r\n[Origen]\r\nBase de datos=ventas_tpv\r\n"
+                                 "Passw=clave-del-archivo\r\n";
+    EscribeArchivo(rutaIni, antesIni);
+    const std::string almacen = carpeta + "/tarvelo.conf";
+    const std::string antesAlmacen = "# Configuraci\xF3n\r\nMySQLPuerto=3307\r\nMySQLUsuario=" +
+                                     Cifra("cajero") + "\r\nMySQLPassword=" + Cifra("clave1") +
+                                     "\r\nservidor=caja\xF1" "a\r\n";
+    EscribeArchivo(almacen, antesAlmacen);
+
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    EXPECT_TRUE(Mensajes().empty()) << Mensajes()[0].titulo << ": " << Mensajes()[0].texto;
+    EXPECT_EQ(f.Label3->Caption(),
+              " Servidor: cajaña\r  Base de datos ORIGEN: ventas_tpv\r  Base de datos ESPEJO: ventas_tpv");
+    EXPECT_EQ(De(*modComun::BaseOrigen), (Datos{"cajaña", "cajero", "clave-del-archivo", 3307}));
+    EXPECT_EQ(LeeArchivo(almacen), antesAlmacen + "MySQLServer=caja\xF1" "a\r\n");
+    EXPECT_EQ(LeeArchivo(rutaIni), antesIni + "Puerto=3307\r\nServidor=caja\xF1" "a\r\nUsuario=cajero\r\n"
+                                              "\r\n[Espejo]\r\nBase de datos=ventas_tpv\r\nPuerto=3307\r\n"
+                                              "Servidor=caja\xF1" "a\r\nUsuario=cajero\r\n");
+    std::filesystem::remove(rutaIni);
+}
+
 // A "Puerto" that is no number ends the start-up through the window with the
 // platform's error report, before any "Espejo" key and before the window shows.
 TEST_F(DatosTarvelo, PuertoVacioTerminaElArranquePorLaVentana) {
