@@ -132,6 +132,11 @@ Texto Lee(const std::string& ruta) {
         if (n == 0) break;
         contenido.append(bloque, static_cast<size_t>(n));
     }
+    if (codificacion::EsUtf16(contenido))
+        plataforma::Eleva(plataforma::err::ArgumentoNoValido,
+                          "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no "
+                          "se puede leer: ábralo con el Bloc de notas y guárdelo con Guardar como, "
+                          "Codificación: UTF-8 (o ANSI). El archivo no se ha cambiado.");
     std::string_view resto = contenido;
     if (resto.starts_with(bomUtf8)) {
         t.bom = bomUtf8;

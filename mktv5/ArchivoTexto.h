@@ -35,7 +35,8 @@ struct Texto {
 };
 
 // A missing file (or folder) reads as an empty text; any other failure
-// raises the file-access error with the path and the system's reason.
+// raises the file-access error with the path and the system's reason. A
+// file in UTF-16 raises the invalid-argument error, saying how to save it.
 Texto Lee(const std::string& ruta);
 
 // Writes a temporary file beside the target and renames it over the old

@@ -77,6 +77,10 @@ Codificacion Detecta(std::string_view bytes) {
     return Codificacion::Utf8;
 }
 
+bool EsUtf16(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 std::string Decodifica(std::string_view bytes, Codificacion c) {
     if (c == Codificacion::Utf8) return std::string(bytes);
     std::string r;

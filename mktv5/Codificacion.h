@@ -14,6 +14,10 @@ enum class Codificacion { Utf8, Windows1252 };
 // which takes any bytes.
 Codificacion Detecta(std::string_view bytes);
 
+// A UTF-16 text with its byte order mark, as Windows saves "Unicode"; its
+// bytes would read as Windows-1252 and lines added to it would break it.
+bool EsUtf16(std::string_view bytes);
+
 // Bytes in that encoding as UTF-8 text. Every byte of Windows-1252 has its
 // character (the five unassigned ones the C1 control of the same number),
 // so a text decoded and encoded again gives the same bytes.

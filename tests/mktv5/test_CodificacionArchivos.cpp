@@ -194,3 +194,29 @@ TEST_F(CodificacionArchivos, LoQueNoCabeEnElArchivoEsUnError) {
         << e.Description();
     EXPECT_EQ(LeeArchivo(almacen), "servidor=caja\xF1" "a\r\n");
 }
+
+// A file saved as "Unicode" is neither read as something else nor written.
+TEST_F(CodificacionArchivos, UnArchivoEnUtf16SeRechaza) {
+    const std::string utf16le("\xFF\xFE[\0C\0]\0\r\0\n\0", 12);
+    const std::string utf16be("\xFE\xFF\0[\0C\0]\0\r\0\n", 12);
+    for (const auto& contenido : {utf16le, utf16be}) {
+        prueba::EscribeArchivo(ini, contenido);
+        AbreAlmacen(contenido);
+        const std::pair<std::string, std::function<void()>> llamadas[] = {
+            {ini, [&] { u->LeeIni("Conexión", "Ruta de Tarvelo", ini); }},
+            {ini, [&] { u->EscribeIni("Conexión", "Ruta de Tarvelo", "/opt/tarvelo", ini); }},
+            {almacen, [&] { r->DatosTrv("servidor"); }},
+            {almacen, [&] { r->GuardaDatosTrv("MySQLPuerto", 3306); }},
+        };
+        for (const auto& [ruta, llamada] : llamadas) {
+            auto e = prueba::ErrorDe(llamada);
+            EXPECT_EQ(e.Number(), err::ArgumentoNoValido);
+            EXPECT_EQ(e.Description(),
+                      "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no se "
+                      "puede leer: ábralo con el Bloc de notas y guárdelo con Guardar como, "
+                      "Codificación: UTF-8 (o ANSI). El archivo no se ha cambiado.");
+        }
+        EXPECT_EQ(LeeArchivo(ini), contenido);
+        EXPECT_EQ(LeeArchivo(almacen), contenido);
+    }
+}
