@@ -1,40 +1,12 @@
 #include "mktv5/ArchivoTexto.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
+#include "platform/Archivo.h"
 #include "platform/Error.h"
 
 namespace mktv5::archivo {
 
 namespace {
 constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
-
-[[noreturn]] void fallo(const char* accion, const std::string& ruta, int numero) {
-    plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
-                      std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
-                          std::strerror(numero));
-}
-
-// Closes on every path out, so a failed write leaves no open descriptor.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    int suelta() {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
-};
 
 std::string pliega(std::string_view t) {
     std::string r;
@@ -54,16 +26,6 @@ std::string pliega(std::string_view t) {
         }
     }
     return r;
-}
-
-// The file a symbolic link points to; any other path as it is.
-std::string destinoReal(const std::string& ruta) {
-    struct stat st {};
-    if (::lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char real[PATH_MAX];
-        if (::realpath(ruta.c_str(), real)) return real;
-    }
-    return ruta;
 }
 } // namespace
 
@@ -116,22 +78,9 @@ std::string Texto::Une() const {
 
 Texto Lee(const std::string& ruta) {
     Texto t;
-    Descriptor f{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return t;
-        fallo("leer", ruta, errno);
-    }
-    std::string contenido;
-    char bloque[65536];
-    for (;;) {
-        ssize_t n = ::read(f.fd, bloque, sizeof bloque);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fallo("leer", ruta, errno);
-        }
-        if (n == 0) break;
-        contenido.append(bloque, static_cast<size_t>(n));
-    }
+    const auto leido = plataforma::LeeArchivo(ruta, "el archivo");
+    if (!leido) return t;
+    const std::string& contenido = *leido;
     if (codificacion::EsUtf16(contenido))
         plataforma::Eleva(plataforma::err::ArgumentoNoValido,
                           "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no "
@@ -165,53 +114,7 @@ Texto Lee(const std::string& ruta) {
 }
 
 void Reemplaza(const std::string& ruta, const std::string& contenido) {
-    const std::string destino = destinoReal(ruta);
-    std::filesystem::path p(destino);
-    std::string carpeta = p.parent_path().string();
-    if (carpeta.empty()) carpeta = ".";
-    std::string temporal = carpeta + "/." + p.filename().string() + ".XXXXXX";
-
-    struct stat previo {};
-    const bool existe = ::stat(destino.c_str(), &previo) == 0;
-    mode_t modo;
-    if (existe) {
-        // A file marked read-only stays so, though the rename could replace it.
-        if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0)
-            fallo("escribir", destino, errno);
-        modo = previo.st_mode & 07777;
-    } else {
-        mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara;
-    }
-
-    Descriptor f{::mkstemp(temporal.data())};
-    if (f.fd < 0) fallo("escribir", destino, errno);
-    auto abandona = [&](int numero) {
-        ::unlink(temporal.c_str());
-        fallo("escribir", destino, numero);
-    };
-    if (::fchmod(f.fd, modo) != 0) abandona(errno);
-    if (existe && (previo.st_uid != ::geteuid() || previo.st_gid != ::getegid())) {
-        // Only possible for root; a failure leaves the file ours, which is no harm.
-        if (::fchown(f.fd, previo.st_uid, previo.st_gid) != 0) {
-        }
-    }
-    for (size_t hecho = 0; hecho < contenido.size();) {
-        ssize_t n = ::write(f.fd, contenido.data() + hecho, contenido.size() - hecho);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandona(errno);
-        }
-        hecho += static_cast<size_t>(n);
-    }
-    if (::fsync(f.fd) != 0) abandona(errno);
-    if (::close(f.suelta()) != 0) abandona(errno);
-    if (::rename(temporal.c_str(), destino.c_str()) != 0) abandona(errno);
-
-    // The rename itself reaches the disk with the folder.
-    Descriptor d{::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd >= 0) ::fsync(d.fd);
+    plataforma::ReemplazaArchivo(ruta, contenido, "el archivo");
 }
 
 void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta) {

@@ -1,12 +1,12 @@
 #include "components/DelRegistro.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "mktv5/ArchivoTexto.h"
 #include "mktv5/Componentes.h"
+#include "platform/Archivo.h"
 #include "platform/Error.h"
+#include "platform/Ruta.h"
 
 namespace mktv5 {
 
@@ -44,11 +44,10 @@ public:
         ruta_.clear();
         if (Recorta(carpeta).empty()) return {};
         std::error_code ec;
-        auto base = std::filesystem::absolute(carpeta, ec);
+        auto base = std::filesystem::absolute(plataforma::Ruta(carpeta), ec);
         if (ec) return {};
-        std::string ruta = (base / nombreAlmacen).string();
-        struct stat st {};
-        if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        std::string ruta = plataforma::TextoDeRuta((base / nombreAlmacen).make_preferred());
+        if (!plataforma::EsArchivo(ruta)) return {};
         ruta_ = ruta;
         return ruta_;
     }

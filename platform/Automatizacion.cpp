@@ -1,11 +1,10 @@
 #include "platform/Automatizacion.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "platform/Biblioteca.h"
 #include "platform/Proceso.h"
 
 namespace plataforma {
@@ -40,16 +39,14 @@ Registro& registro() {
 Fabrica fabrica(const std::string& biblioteca, const std::string& nombre) {
     auto& r = registro();
     if (auto i = r.bibliotecas.find(biblioteca); i != r.bibliotecas.end()) return i->second;
-    if (biblioteca.empty() || biblioteca.find('/') != std::string::npos)
+    if (biblioteca.empty() || biblioteca.find_first_of("/\\") != std::string::npos)
         noSePuede(nombre, "nombre de biblioteca no válido");
     std::string carpeta = r.carpeta.empty() ? CarpetaEjecutable() : r.carpeta;
-    std::string ruta = carpeta + "/lib" + biblioteca + ".so";
-    void* h = ::dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        const char* e = ::dlerror();
-        noSePuede(nombre, "no se puede cargar la biblioteca " + ruta + " (" + (e ? e : "") + ")");
-    }
-    auto f = reinterpret_cast<Fabrica>(::dlsym(h, "CreaComponente"));
+    std::string ruta = plataforma::biblioteca::Archivo(carpeta, biblioteca);
+    std::string motivo;
+    void* h = plataforma::biblioteca::Carga(ruta, motivo);
+    if (!h) noSePuede(nombre, "no se puede cargar la biblioteca " + ruta + " (" + motivo + ")");
+    auto f = reinterpret_cast<Fabrica>(plataforma::biblioteca::Funcion(h, "CreaComponente"));
     if (!f) noSePuede(nombre, "la biblioteca " + ruta + " no es una biblioteca de componentes");
     r.bibliotecas.emplace(biblioteca, f);
     return f;
