@@ -80,7 +80,7 @@ void AvisaConexion(VentanaCopia& ventana, const char* cual, BasesDD& base) {
 
 } // namespace
 
-void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& BaseEspejo,
+bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& BaseEspejo,
                  Ref<mktv5::libMKRA>& mkra) {
     BasesDD::RefConexion cnOrigen, cnEspejo;
     BasesDD::RefRecordset rsTickets, rsTicketEspejo, rsDetalles, rsDetalleEspejo, rsAlmacenEspejo,
@@ -169,4 +169,5 @@ void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
 
     ventana.Label1Caption("");
     ventana.Label1Visible(false);
+    return conectado;
 }

@@ -60,7 +60,7 @@ void InformaError(int numero, const std::string& descripcion) {
     MsgBox("Se ha producido el error nº " + std::to_string(numero) + ":\r\n" + descripcion +
                "\r\n\r\nEl programa se cerrará.",
            vb::Critical | vb::OKOnly, "Error en tiempo de ejecución");
-    End(1);
+    End(EstadoDeError);
 }
 
 void EjecutaManejador(const std::function<void()>& manejador) {
@@ -85,9 +85,9 @@ void EjecutaManejador(const std::function<void()>& manejador) {
         // The report itself failed: end without another box.
         if (!fin().prueba) {
             std::fflush(nullptr);
-            std::_Exit(1);
+            std::_Exit(EstadoDeError);
         }
-        if (!fin().estado) fin().estado = 1;
+        if (!fin().estado) fin().estado = EstadoDeError;
     }
 }
 

@@ -34,7 +34,8 @@ void CompruebaFin();
 // leaves this function, so no exception crosses the event loop.
 void EjecutaManejador(const std::function<void()>& manejador);
 
-// The platform's error report: the message box, then End(1).
+// The platform's error report: the message box, then End(EstadoDeError).
+constexpr int EstadoDeError = 1;
 [[noreturn]] void InformaError(int numero, const std::string& descripcion);
 
 } // namespace plataforma

@@ -291,7 +291,7 @@ TEST_F(Ventana, SinInstalacionTerminaSinMostrarse) {
     frmPrincipal f;
     EXPECT_FALSE(prueba::CargaYMuestra(f));
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Atención"});
-    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_EQ(EstadoFin(), 2);  // not the status of a finished run
     EXPECT_FALSE(f.isVisible());
     // Neither the boxes were prepared nor the summary written.
     EXPECT_EQ(f.mkeFecha(0).Mask(), "");
@@ -539,7 +539,7 @@ TEST_F(Ventana, CerrarDuranteLaCopiaTerminaAhi) {
     f.mkeFecha(1).Text("06/03/2010");
     f.cmdProceder->click();
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
-    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_EQ(EstadoFin(), 4);  // the copy did not finish
     EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
     // Nothing ran after the end: the ticket's insert, enabling the window.
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");

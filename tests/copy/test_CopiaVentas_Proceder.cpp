@@ -123,7 +123,7 @@ TEST_F(CopiaVentasProceder, OrigenQueNoConectaSeAvisaAntesDelFin) {
     EXPECT_NE(aviso.texto.find("ORIGEN"), std::string::npos) << aviso.texto;
     EXPECT_NE(aviso.texto.find("no_existe_tarvelo"), std::string::npos) << aviso.texto;
     EXPECT_EQ(aviso.texto.find(Servidor().clave), std::string::npos) << aviso.texto;
-    EXPECT_EQ(plataforma::EstadoFin(), 0);
+    EXPECT_EQ(plataforma::EstadoFin(), 3);  // nothing was copied
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
     EXPECT_FALSE(f.Label1->isVisible());
 }
