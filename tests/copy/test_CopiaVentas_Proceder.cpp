@@ -123,6 +123,10 @@ TEST_F(CopiaVentasProceder, OrigenQueNoConectaSeAvisaAntesDelFin) {
     EXPECT_NE(aviso.texto.find("ORIGEN"), std::string::npos) << aviso.texto;
     EXPECT_NE(aviso.texto.find("no_existe_tarvelo"), std::string::npos) << aviso.texto;
     EXPECT_EQ(aviso.texto.find(Servidor().clave), std::string::npos) << aviso.texto;
+    EXPECT_NE(aviso.texto.find("(error 1049)\n\nEl servidor no tiene esa base de datos: escriba el nombre correcto "
+                               "en «Base de datos» de la sección [Origen] del archivo de configuración"),
+              std::string::npos)
+        << aviso.texto;
     EXPECT_EQ(plataforma::EstadoFin(), 3);  // nothing was copied
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
     EXPECT_FALSE(f.Label1->isVisible());
@@ -163,6 +167,23 @@ TEST_F(CopiaVentasProceder, ElInformeDiceDeQueBaseVieneElError) {
         c.donde->Ejecuta(EsquemaVentas);
         if (c.donde == &origen) origen.Ejecuta(Ventas());
     }
+}
+
+// A mirror whose database name was left blank connects to no database: its
+// first query is refused, and the report says where the name goes.
+TEST_F(CopiaVentasProceder, BaseDelEspejoEnBlanco) {
+    Respondedor r({"Sí", "Aceptar"});
+    frmPrincipal f;
+    Procede(f, [&] { f.BaseEspejo()->BaseDatos(""); });
+    ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
+    const std::string& texto = r.Cajas()[1].texto;
+    EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 1046:\n")) << texto;
+    EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor +
+                         "», base de datos «»).\nEscriba el nombre de la base de datos en «Base de datos» de la "
+                         "sección [Espejo] del archivo de configuración "),
+              std::string::npos)
+        << texto;
+    for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
 }
 
 // The mirror's session killed while the fourth ticket's caption shows: the
