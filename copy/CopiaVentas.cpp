@@ -90,6 +90,7 @@ void InsertaFila(Ref<BasesDD>& BaseEspejo, BasesDD::RefRecordset& origen,
 void AvisaConexion(VentanaCopia& ventana, const char* cual, BasesDD& base) {
     plataforma::Error fallo = base.UltimoFallo();
     fallo.Donde().base = cual;
+    fallo.Donde().alConectar = true;
     const std::string queHacer = plataforma::QueHacer(fallo, plataforma::EntornoDe(fallo));
     std::string texto = std::string("No se pudo abrir la conexión con la base de datos ") + cual + "." +
                         CR + CR + "Servidor: " + base.Servidor() + CR +

@@ -12,6 +12,7 @@ struct Procedencia {
     std::string base;       // the database object: "ORIGEN" or "ESPEJO"
     std::string servidor;   // that database's server
     std::string baseDatos;  // and name
+    bool alConectar = false;  // raised while opening the connection: nothing was copied yet
     std::string archivo;    // the file that could not be read or written
     std::string entrada;    // the store entry being read
 };

@@ -96,13 +96,13 @@ std::string QueHacer(const Error& e, const Entorno& en) {
                "columnas que el origen: créelas con el SHOW CREATE TABLE de cada tabla del origen.";
     case mysql::ServidorSeFue:
     case mysql::ConexionPerdida:
-        if (!base.conocida) return "";
+        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
         return "Se perdió la conexión con el servidor: cuando vuelva a responder, " + Completa;
     case mysql::SoloLectura:
-        if (!base.conocida) return "";
+        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
         return "El servidor no admite escrituras (solo lectura): cuando las admita, " + Completa;
     case mysql::ClaveDuplicada:
-        if (!base.conocida) return "";
+        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
         return "Otra copia escribía a la vez en el espejo: cuando haya terminado, " + Completa;
     case err::ClaveNoDescifrable:
         return "Borre la entrada " + (d.entrada.empty() ? std::string("MySQLUsuario o MySQLPassword") : d.entrada) +

@@ -14,15 +14,22 @@ Error De(int32_t numero, Procedencia donde = {}) {
     e.Donde() = std::move(donde);
     return e;
 }
-const Procedencia Origen{"ORIGEN", "srv", "tpv", "", ""};
-const Procedencia Espejo{"ESPEJO", "srv", "tpv_espejo", "", ""};
+Procedencia Base(const char* base, const char* servidor, const char* nombre, bool alConectar = false) {
+    Procedencia d;
+    d.base = base;
+    d.servidor = servidor;
+    d.baseDatos = nombre;
+    d.alConectar = alConectar;
+    return d;
+}
+const Procedencia Origen = Base("ORIGEN", "srv", "tpv");
+const Procedencia Espejo = Base("ESPEJO", "srv", "tpv_espejo");
 const Entorno Aqui{"copiaventas.ini", "ana", "copiaventas"};
 
 struct Caso {
     const char* nombre;
     Error error;
     std::vector<std::string> dice;  // pieces the line holds; none: no line
-    Entorno entorno = Aqui;
 };
 
 TEST(QueHacer, UnaLineaPorErrorQueElOperadorEncuentra) {
@@ -53,6 +60,7 @@ TEST(QueHacer, UnaLineaPorErrorQueElOperadorEncuentra) {
         {"clave duplicada: otra copia", De(1062, Espejo), {"Otra copia escribía a la vez en el espejo", completa}},
         {"conexión perdida fuera de la copia", De(2013), {}},
         {"clave duplicada fuera de la copia", De(1062), {}},
+        {"conexión perdida al conectar", De(2013, Base("ESPEJO", "srv", "tpv_espejo", true)), {}},
         {"credencial sin nombre de entrada", De(513), {"Borre la entrada MySQLUsuario o MySQLPassword"}},
         {"archivo de otro error", De(75), {}},
         {"error sin consejo", De(91, Espejo), {}},
@@ -60,8 +68,10 @@ TEST(QueHacer, UnaLineaPorErrorQueElOperadorEncuentra) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const std::string linea = QueHacer(c.error, c.entorno);
-        if (c.dice.empty()) EXPECT_EQ(linea, "");
+        const std::string linea = QueHacer(c.error, Aqui);
+        if (c.dice.empty()) {
+            EXPECT_EQ(linea, "");
+        }
         for (const auto& pieza : c.dice) EXPECT_NE(linea.find(pieza), std::string::npos) << linea;
         EXPECT_EQ(linea.find('\n'), std::string::npos) << "una sola línea";
     }
@@ -115,7 +125,7 @@ TEST(QueHacer, EntornoDeEsteEquipo) {
 
 TEST(QueHacer, LaBaseDeDondeVino) {
     EXPECT_EQ(LineaDeProcedencia(Espejo), "Base de datos ESPEJO (servidor «srv», base de datos «tpv_espejo»).");
-    EXPECT_EQ(LineaDeProcedencia({"ORIGEN", "", "", "", ""}), "Base de datos ORIGEN (servidor «», base de datos «»).");
+    EXPECT_EQ(LineaDeProcedencia(Base("ORIGEN", "", "")), "Base de datos ORIGEN (servidor «», base de datos «»).");
     EXPECT_EQ(LineaDeProcedencia({}), "");
 }
 
