@@ -32,9 +32,7 @@ constexpr std::string_view archivoDeClave = "el archivo de clave";
 [[noreturn]] void noDescifrable(const std::string& motivo) {
     Eleva(err::ClaveNoDescifrable,
           "No se puede descifrar la credencial guardada en el almacén de configuración de "
-          "Tarvelo: " + motivo +
-              ". Borre esa entrada del almacén (tarvelo.conf) para que el programa la vuelva a "
-              "rellenar, o escríbala de nuevo.");
+          "Tarvelo: " + motivo + ".");
 }
 
 struct Clave {
@@ -69,9 +67,11 @@ void creaClave(const std::string& ruta, Clave& k) {
     std::string_view bytes(reinterpret_cast<const char*>(k.b), sizeof k.b);
     if (plataforma::CreaArchivoPrivado(ruta, bytes, archivoDeClave)) return;
     if (!leeClave(ruta, k))
-        Eleva(err::ErrorAccesoArchivo,
-              "No se puede leer el archivo de clave " + ruta +
-                  ": otro proceso lo ha borrado mientras se creaba. Vuelva a intentarlo.");
+        plataforma::ElevaEnArchivo(err::ErrorAccesoArchivo,
+                                   "No se puede leer el archivo de clave " + ruta +
+                                       ": otro proceso lo ha borrado mientras se creaba. Vuelva "
+                                       "a intentarlo.",
+                                   ruta);
 }
 
 void iniciaSodium() {

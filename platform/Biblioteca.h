@@ -5,8 +5,8 @@
 // outside the platform.
 namespace plataforma::biblioteca {
 
-// The file of a component library in a folder (liblib.so; lib.dll).
-std::string Archivo(const std::string& carpeta, const std::string& nombre);
+// The file name of a component library (liblib.so; lib.dll).
+std::string Archivo(const std::string& nombre);
 
 // Loads it for the whole run: nullptr, with the system's reason, when it
 // cannot.

@@ -18,8 +18,10 @@ namespace plataforma {
 namespace {
 [[noreturn]] void fallo(const char* accion, std::string_view nombre, const std::string& ruta,
                         int numero) {
-    Eleva(err::ErrorAccesoArchivo, std::string("No se puede ") + accion + " " + std::string(nombre) +
-                                       " " + ruta + ": " + std::strerror(numero));
+    ElevaEnArchivo(err::ErrorAccesoArchivo,
+                   std::string("No se puede ") + accion + " " + std::string(nombre) + " " + ruta +
+                       ": " + std::strerror(numero),
+                   ruta);
 }
 
 // Closes on every path out, so a failed write leaves no open descriptor.

@@ -4,9 +4,7 @@
 
 namespace plataforma::biblioteca {
 
-std::string Archivo(const std::string& carpeta, const std::string& nombre) {
-    return carpeta + "/lib" + nombre + ".so";
-}
+std::string Archivo(const std::string& nombre) { return "lib" + nombre + ".so"; }
 
 void* Carga(const std::string& archivo, std::string& motivo) {
     void* h = ::dlopen(archivo.c_str(), RTLD_NOW | RTLD_LOCAL);

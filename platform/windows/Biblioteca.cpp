@@ -6,11 +6,7 @@
 
 namespace plataforma::biblioteca {
 
-std::string Archivo(const std::string& carpeta, const std::string& nombre) {
-    std::string r = carpeta;
-    if (!r.empty() && r.back() != '\\' && r.back() != '/') r += '\\';
-    return r + nombre + ".dll";
-}
+std::string Archivo(const std::string& nombre) { return nombre + ".dll"; }
 
 void* Carga(const std::string& archivo, std::string& motivo) {
     // A full path: the library's own DLLs are then looked for beside it

@@ -48,8 +48,10 @@ std::string MotivoDelSistema(unsigned long codigo) {
 
 void FalloArchivo(const char* accion, std::string_view nombre, const std::string& ruta,
                   unsigned long codigo) {
-    Eleva(err::ErrorAccesoArchivo, std::string("No se puede ") + accion + " " + std::string(nombre) +
-                                       " " + ruta + ": " + MotivoDelSistema(codigo));
+    ElevaEnArchivo(err::ErrorAccesoArchivo,
+                   std::string("No se puede ") + accion + " " + std::string(nombre) + " " + ruta +
+                       ": " + MotivoDelSistema(codigo),
+                   ruta);
 }
 
 } // namespace plataforma::windows

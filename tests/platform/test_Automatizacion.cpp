@@ -37,7 +37,7 @@ const std::pair<const char*, bool (*)(const std::shared_ptr<Objeto>&)> clases[] 
 void noSeCrea(const std::function<void()>& crea, const std::string& nombre) {
     auto e = prueba::ErrorDe(crea);
     EXPECT_EQ(e.Number(), err::NoSePuedeCrearObjeto) << nombre;
-    EXPECT_TRUE(e.Description().starts_with("El componente ActiveX no puede crear el objeto \"" +
+    EXPECT_TRUE(e.Description().starts_with("No se puede crear el objeto \"" +
                                             nombre + "\""))
         << e.Description();
 }
@@ -99,9 +99,11 @@ TEST_F(AutomatizacionTest, SinLaBibliotecaNadaSeCrea) {
         noSeCrea([&] { CreaObjetoDeClase("mktv5", clase); }, nombre);
     }
     auto e = prueba::ErrorDe([] { CreaObjetoDeClase("mktv5", "BasesDD"); });
-    EXPECT_NE(e.Description().find(plataforma::biblioteca::Archivo(vacia.Ruta(), "mktv5")),
+    // The library's file and the folder it was looked for in.
+    EXPECT_NE(e.Description().find(" " + plataforma::biblioteca::Archivo("mktv5") + ", "),
               std::string::npos)
         << e.Description();
+    EXPECT_NE(e.Description().find(vacia.Ruta()), std::string::npos) << e.Description();
 
     plataforma::FijaCarpetaComponentes("");
     EXPECT_TRUE(es<mktv5::BasesDD>(CreaObjetoDeClase("mktv5", "BasesDD")));

@@ -8,6 +8,7 @@
 
 #include "platform/Archivo.h"
 #include "platform/Proceso.h"
+#include "platform/QueHacer.h"
 #include "platform/Ruta.h"
 #include "platform/windows/Seguridad.h"
 #include "platform/windows/Sistema.h"
@@ -61,6 +62,15 @@ TEST(ProgramaTest, CarpetaYNombreBaseDelPrograma) {
     // The platform's own DLL sits beside the program.
     EXPECT_EQ(plataforma::CarpetaDelModulo(reinterpret_cast<const void*>(&plataforma::EsArchivo)),
               carpeta);
+}
+
+TEST(ProgramaTest, ElEntornoDeUnErrorNoTieneGrupoDeCarpeta) {
+    plataforma::Error e(75, "x");
+    e.Donde().archivo = "C:\\copiaventas.ini";
+    const auto en = plataforma::EntornoDe(e);
+    EXPECT_EQ(en.archivoIni, "test_PlataformaWindows.ini");
+    EXPECT_FALSE(en.usuario.empty());
+    EXPECT_EQ(en.grupoCarpeta, "");
 }
 
 TEST_F(CarpetaActualTest, ChDirCambiaLaCarpetaDeSuUnidadYChDriveLaUnidad) {
