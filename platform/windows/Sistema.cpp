@@ -28,7 +28,6 @@ Regional LeeRegional() {
         r.meses[static_cast<size_t>(m)] = Estrecho(nombre);
     }
     // The separator is the first mark between the fields of the short date.
-    r.separador = "/";
     for (wchar_t c : dato(LOCALE_SSHORTDATE)) {
         if (!esMarca(c)) continue;
         r.separador = Estrecho(std::wstring(1, c));

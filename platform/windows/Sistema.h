@@ -8,7 +8,7 @@ namespace plataforma::windows {
 
 struct Regional {
     std::array<std::string, 12> meses;  // abbreviations, January first, without a closing period
-    std::string separador;              // between the fields of the short date
+    std::string separador = "/";        // between the fields of the short date
 };
 
 // The operator's regional settings (GetLocaleInfoEx), read at each call.
