@@ -1,5 +1,7 @@
 #include "mktv5/ConexionMySQL.h"
 
+#include "mktv5/SeguridadConexion.h"
+
 #include <cstring>
 
 namespace mktv5 {
@@ -103,13 +105,9 @@ std::string sinClave(std::string motivo, const std::string& clave) {
         motivo.replace(p, clave.size(), "****");
     return motivo;
 }
-} // namespace
 
-std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
-    if (d.puerto < 1 || d.puerto > 65535)
-        Eleva(plataforma::err::ArgumentoNoValido,
-              "El puerto " + std::to_string(d.puerto) + " no es válido: debe estar entre 1 y 65535.");
-
+// A handle with every option but those of the login's security.
+MysqlPtr nuevoMysql() {
     MysqlPtr m(mysql_init(nullptr));
     if (!m) Eleva(plataforma::err::BaseDeDatos, "No se pudo iniciar el controlador de MariaDB.");
 
@@ -130,9 +128,23 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         mysql_optionsv(m.get(), MYSQL_INIT_COMMAND, inicio))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
 
-    if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
-                            d.base.empty() ? nullptr : d.base.c_str(),
-                            static_cast<unsigned int>(d.puerto), nullptr, 0)) {
+    return m;
+}
+} // namespace
+
+std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
+    if (d.puerto < 1 || d.puerto > 65535)
+        Eleva(plataforma::err::ArgumentoNoValido,
+              "El puerto " + std::to_string(d.puerto) + " no es válido: debe estar entre 1 y 65535.");
+    seguridad::CompruebaServidor(d.servidor);
+
+    bool abierta = false;
+    MysqlPtr m = seguridad::Entra(nuevoMysql, [&d](MYSQL* mysql) {
+        return mysql_real_connect(mysql, d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
+                                  d.base.empty() ? nullptr : d.base.c_str(),
+                                  static_cast<unsigned int>(d.puerto), nullptr, 0) != nullptr;
+    }, d.servidor, abierta);
+    if (!abierta) {
         unsigned int n = mysql_errno(m.get());
         Eleva(n ? static_cast<int32_t>(n) : plataforma::err::BaseDeDatos,
               sinClave(mysql_error(m.get()), d.contrasena));

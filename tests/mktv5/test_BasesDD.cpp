@@ -139,7 +139,9 @@ protected:
             Consulta(*bo, rs, co, clausula, campos);
             ADD_FAILURE() << "la conexión perdida no se notó";
         } catch (const plataforma::Error& e) {
-            EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
+            // 2026: the session runs under TLS, which notices the end first.
+            EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927 || e.Number() == 2026)
+                << e.Number() << " " << e.Description();
             EXPECT_FALSE(e.Description().empty());
         }
     }

@@ -1,6 +1,9 @@
 #include "components/Utilerias.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "mktv5/Utilerias.h"
 #include "platform/Proceso.h"
@@ -131,4 +134,29 @@ TEST_F(UtileriasTest, UnArchivoDeClaveDeOtroTamanoEsUnError) {
         }
         EXPECT_EQ(LeeArchivo(clave), malo);
     }
+}
+
+// Like a private key: a key file that group or others may read is an error
+// that says how to mend it, and neither key nor file is touched.
+TEST_F(UtileriasTest, UnArchivoDeClaveQueLeenOtrosEsUnError) {
+    std::string cifrado = c->Encripta("secreto");
+    const std::string k = *LeeArchivo(clave);
+    for (mode_t permisos : {0644, 0640, 0604, 0660}) {
+        ASSERT_EQ(::chmod(clave.c_str(), permisos), 0);
+        char texto[8];
+        std::snprintf(texto, sizeof texto, "%04o", static_cast<unsigned>(permisos));
+        auto e = prueba::ErrorDe([&] { c->DesEncripta(cifrado); });
+        EXPECT_EQ(e.Number(), err::ErrorAccesoArchivo);
+        EXPECT_EQ(e.Description(), "El archivo de clave " + clave + " lo pueden leer otros usuarios (permisos " +
+                                       texto + "), y con él se descifran las credenciales guardadas: deje que "
+                                       "solo lo lea su dueño con la orden «chmod 600 " + clave +
+                                       "» y vuelva a abrir el programa.");
+        EXPECT_EQ(prueba::ErrorDe([&] { c->Encripta("x"); }).Number(), err::ErrorAccesoArchivo);
+        EXPECT_EQ(LeeArchivo(clave), k);
+        EXPECT_EQ(prueba::Permisos(clave), permisos);
+    }
+    ASSERT_EQ(::chmod(clave.c_str(), 0600), 0);
+    EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
+    ASSERT_EQ(::chmod(clave.c_str(), 0400), 0);
+    EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
 }
