@@ -140,14 +140,14 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
 
     bool abierta = false;
     MysqlPtr m = seguridad::Entra(nuevoMysql, [&d](MYSQL* mysql) {
-        return mysql_real_connect(mysql, d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
+        return mysql_real_connect(mysql, d.servidor.c_str(), d.usuario.c_str(), d.contrasena.Texto().c_str(),
                                   d.base.empty() ? nullptr : d.base.c_str(),
                                   static_cast<unsigned int>(d.puerto), nullptr, 0) != nullptr;
     }, d.servidor, abierta);
     if (!abierta) {
         unsigned int n = mysql_errno(m.get());
         Eleva(n ? static_cast<int32_t>(n) : plataforma::err::BaseDeDatos,
-              sinClave(mysql_error(m.get()), d.contrasena));
+              sinClave(mysql_error(m.get()), d.contrasena.Texto()));
     }
     return std::make_shared<EstadoConexion>(std::move(m));
 }
