@@ -23,6 +23,7 @@ class Servidor:
             self.puerto = int(os.environ["CV_MARIADB_PUERTO"])
             self.usuario = os.environ["CV_MARIADB_USUARIO"]
             self.clave = os.environ["CV_MARIADB_CLAVE"]
+            self.usuario_tls = os.environ["CV_MARIADB_USUARIO_TLS"]  # same password, REQUIRE SSL
         except KeyError as e:
             raise SystemExit(f"falta {e.args[0]}: ejecute las pruebas con scripts/test") from None
         fd, self.opciones = tempfile.mkstemp(prefix="cv-cliente-", suffix=".cnf")

@@ -40,15 +40,16 @@ class ProgramaInstalado(unittest.TestCase):
         self.servidor.crea_base(self.espejo)
         self.servidor.carga(self.espejo, apoyo.datos_demo("--esquema-solo"))
 
-    def instalacion_lista(self):
+    def instalacion_lista(self, usuario=None):
         """The store names the server; the settings file names the point-of-sale
         folder, both databases and the account the test server knows."""
         s = self.servidor
+        usuario = usuario or s.usuario
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
             "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
-            "Origen": {"Base de datos": self.origen, "Usuario": s.usuario, "Passw": s.clave},
+            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": s.clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
@@ -81,8 +82,9 @@ class ProgramaInstalado(unittest.TestCase):
 
     # --- tests ---------------------------------------------------------
     def test_copia_del_rango(self):
+        """Through an account that requires TLS, as the program uses it unasked."""
         self.bases_de_venta()
-        self.instalacion_lista()
+        self.instalacion_lista(usuario=self.servidor.usuario_tls)
         e = self.escritorio
         self.arranca()
         self.confirma_copia("01/10/2025", "31/10/2025")

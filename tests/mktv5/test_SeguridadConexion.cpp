@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <errmsg.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -249,4 +251,23 @@ TEST(SeguridadConexion, CuentaRequireSslSinTlsEsRechazada) {
     EXPECT_EQ(mysql_real_connect(m.get(), d.servidor.c_str(), tls, d.clave.c_str(), nullptr, d.puerto, nullptr, 0),
               nullptr);
     EXPECT_EQ(mysql_errno(m.get()), 1045u);
+}
+
+// The permitted methods are the ones real servers use: an account of the
+// test server on client_ed25519 logs in (and on TLS, as the server offers it).
+TEST(SeguridadConexion, CuentaEd25519Conecta) {
+    auto m = prueba::Conecta();
+    if (prueba::Escalar(m.get(), "SELECT COUNT(*) FROM information_schema.PLUGINS WHERE PLUGIN_NAME='ed25519'") == "0")
+        prueba::Ejecuta(m.get(), "INSTALL SONAME 'auth_ed25519'");
+    const std::string usuario = "cv_ed25519_" + std::to_string(::getpid());
+    prueba::Ejecuta(m.get(), "CREATE USER '" + usuario + "'@'127.0.0.1' IDENTIFIED VIA ed25519 USING PASSWORD('" +
+                                 Clave + "')");
+    auto b = BaseEn(prueba::Servidor().puerto, usuario);
+    BasesDD::RefConexion cn;
+    EXPECT_TRUE(Abre(*b, cn)) << b->UltimoFallo().Description();
+    b->CierraConexion(cn);
+    b->Contrasena("otra");
+    EXPECT_FALSE(Abre(*b, cn));
+    EXPECT_EQ(b->UltimoFallo().Number(), 1045);
+    prueba::Ejecuta(m.get(), "DROP USER '" + usuario + "'@'127.0.0.1'");
 }
