@@ -1,6 +1,7 @@
 #include "mktv5/ArchivoTexto.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
                       std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
                           std::strerror(numero));
 }
+
+// Wipes a text that may hold a password on every path out.
+struct BorraAlSalir {
+    std::string& s;
+    ~BorraAlSalir() { sodium_memzero(s.data(), s.size()); }
+};
 
 // Closes on every path out, so a failed write leaves no open descriptor.
 struct Descriptor {
@@ -95,6 +102,8 @@ void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st) {
     if (!S_ISREG(st.st_mode)) noEsArchivo(ruta, st.st_mode);
 }
 
+Linea::~Linea() { sodium_memzero(texto.data(), texto.size()); }
+
 std::string Texto::Decodifica(std::string_view bytes) const {
     return codificacion::Decodifica(bytes, codificacion);
 }
@@ -153,17 +162,27 @@ Texto Lee(const std::string& ruta) {
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) fallo("leer", ruta, errno);
     CompruebaArchivoNormal(ruta, st);
-    std::string contenido;
-    char bloque[65536];
+    // Read straight into one buffer, wiped on every way out: the file may
+    // hold a password, and no copy of it is left behind.
+    std::string contenido(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    BorraAlSalir borra{contenido};
+    size_t usado = 0;
     for (;;) {
-        ssize_t n = ::read(f.fd, bloque, sizeof bloque);
+        if (usado == contenido.size()) {  // the file grew meanwhile
+            std::string mayor(contenido.size() * 2, '\0');
+            std::memcpy(mayor.data(), contenido.data(), usado);
+            sodium_memzero(contenido.data(), contenido.size());
+            contenido.swap(mayor);
+        }
+        ssize_t n = ::read(f.fd, contenido.data() + usado, contenido.size() - usado);
         if (n < 0) {
             if (errno == EINTR) continue;
             fallo("leer", ruta, errno);
         }
         if (n == 0) break;
-        contenido.append(bloque, static_cast<size_t>(n));
+        usado += static_cast<size_t>(n);
     }
+    contenido.resize(usado);
     if (codificacion::EsUtf16(contenido))
         plataforma::Eleva(plataforma::err::ArgumentoNoValido,
                           "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no "
@@ -255,6 +274,12 @@ void Reemplaza(const std::string& ruta, const std::string& contenido) {
     // The rename itself reaches the disk with the folder.
     Descriptor d{::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) ::fsync(d.fd);
+}
+
+void Reemplaza(const std::string& ruta, const Texto& texto) {
+    std::string unido = texto.Une();
+    BorraAlSalir borra{unido};
+    Reemplaza(ruta, unido);
 }
 
 void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta) {

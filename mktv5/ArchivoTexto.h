@@ -16,6 +16,9 @@ namespace mktv5::archivo {
 struct Linea {
     std::string texto;  // without its line ending
     std::string fin;    // "\n", "\r\n", or "" for a last line without one
+    // A line may hold a password: wiped when released. (Without move
+    // operations, a vector that grows copies its lines and wipes the old.)
+    ~Linea();
 };
 
 struct Texto {
@@ -51,6 +54,8 @@ void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st);
 // others. A symbolic link is followed, not replaced, also when what it
 // points to does not exist yet.
 void Reemplaza(const std::string& ruta, const std::string& contenido);
+// The same with the text's lines joined; the joined copy is wiped after.
+void Reemplaza(const std::string& ruta, const Texto& texto);
 
 // Raises the invalid-argument error when a text would break the line
 // layout (a line break or a NUL byte in it).

@@ -82,7 +82,7 @@ public:
         } else {
             t.Inserta(t.lineas.size(), t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         }
-        archivo::Reemplaza(ruta, t.Une());
+        archivo::Reemplaza(ruta, t);
     }
 
     void GuardaDatosTrv(const std::string& clave, int32_t valor) override {

@@ -40,16 +40,17 @@ class ProgramaInstalado(unittest.TestCase):
         self.servidor.crea_base(self.espejo)
         self.servidor.carga(self.espejo, apoyo.datos_demo("--esquema-solo"))
 
-    def instalacion_lista(self, usuario=None):
+    def instalacion_lista(self, usuario=None, clave=None):
         """The store names the server; the settings file names the point-of-sale
         folder, both databases and the account the test server knows."""
         s = self.servidor
         usuario = usuario or s.usuario
+        clave = clave or s.clave
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
             "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
-            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": s.clave},
+            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
@@ -95,6 +96,33 @@ class ProgramaInstalado(unittest.TestCase):
         apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-10-01", "2025-10-31")
         self.assertGreater(self.servidor.cuenta(self.limpia, "tickets"), 20)
         self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_memoria_sin_copias_sueltas_de_la_clave(self):
+        """At the end of a copy the password is in memory only where the two
+        database objects hold it: every other copy was wiped when released."""
+        clave = "Memoria-" + os.urandom(12).hex()
+        usuario = f"cv_mem_{os.getpid()}"
+        s = self.servidor
+        s.sql(f"CREATE USER '{usuario}'@'127.0.0.1' IDENTIFIED BY '{clave}'; "
+              f"GRANT ALL PRIVILEGES ON *.* TO '{usuario}'@'127.0.0.1'")
+        self.addCleanup(s.sql, f"DROP USER '{usuario}'@'127.0.0.1'")
+        self.bases_de_venta()
+        self.instalacion_lista(usuario=usuario, clave=clave)
+        e = self.escritorio
+        self.arranca()
+        self.confirma_copia("01/10/2025", "03/10/2025")
+        e.espera_ventana("Fin", self.programa, segundos=300)
+        if os.geteuid() == 0:
+            copias = apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+            # Memory freed unwiped loses only its first bytes to the allocator.
+            colas = apoyo.copias_en_memoria(self.programa.pid, clave[-16:].encode())
+            self.assertEqual((copias, colas), (2, 2))
+        else:
+            # Not dumpable: not even its own user may read its memory.
+            with self.assertRaises(PermissionError):
+                apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+        e.teclas("Return")
+        self.termina_con(0)
 
     def confirma_copia(self, desde, hasta):
         e = self.escritorio
