@@ -20,9 +20,10 @@ namespace {
 constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
 
 [[noreturn]] void fallo(const char* accion, const std::string& ruta, int numero) {
-    plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
-                      std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
-                          std::strerror(numero));
+    plataforma::ElevaEnArchivo(plataforma::err::ErrorAccesoArchivo,
+                               std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
+                                   std::strerror(numero),
+                               ruta);
 }
 
 // Wipes a text that may hold a password on every path out.

@@ -44,16 +44,16 @@ std::string carpetaBiblioteca() {
 }
 
 [[noreturn]] void falloClave(const char* accion, const std::string& ruta, int numero) {
-    Eleva(err::ErrorAccesoArchivo, std::string("No se puede ") + accion + " el archivo de clave " +
-                                       ruta + ": " + std::strerror(numero));
+    plataforma::ElevaEnArchivo(err::ErrorAccesoArchivo,
+                               std::string("No se puede ") + accion + " el archivo de clave " + ruta + ": " +
+                                   std::strerror(numero),
+                               ruta);
 }
 
 [[noreturn]] void noDescifrable(const std::string& motivo) {
     Eleva(err::ClaveNoDescifrable,
           "No se puede descifrar la credencial guardada en el almacén de configuración de "
-          "Tarvelo: " + motivo +
-              ". Borre esa entrada del almacén (tarvelo.conf) para que el programa la vuelva a "
-              "rellenar, o escríbala de nuevo.");
+          "Tarvelo: " + motivo + ".");
 }
 
 struct Clave {
@@ -76,12 +76,11 @@ bool leeClave(const std::string& ruta, Clave& k) {
         ::close(fd);
         falloClave("leer", ruta, e);
     }
-    if (!S_ISREG(st.st_mode) || (st.st_mode & 077)) {
+    if (!S_ISREG(st.st_mode) || !ClaveBienGuardada(st.st_mode, st.st_uid)) {
         ::close(fd);
         if (!S_ISREG(st.st_mode))
             Eleva(err::ErrorAccesoArchivo, "El archivo de clave " + ruta + " no es un archivo normal: "
                                            "ponga en su lugar el archivo de clave de esta instalación.");
-        // Like a private key: whoever reads it reads every stored password.
         char permisos[8];
         std::snprintf(permisos, sizeof permisos, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         Eleva(err::ErrorAccesoArchivo,
@@ -214,6 +213,14 @@ public:
     }
 };
 } // namespace
+
+bool ClaveBienGuardada(mode_t modo, uid_t dueno) {
+    // Like a private key: whoever reads it reads every stored password.
+    if (modo & 0027) return false;
+    // Read by a group only when root made it so and keeps it: one key
+    // shared by the operators of an installation, changed by none of them.
+    return !(modo & 0040) || dueno == 0;
+}
 
 std::string RutaArchivoClave() {
     if (!rutaFijada().empty()) return rutaFijada();

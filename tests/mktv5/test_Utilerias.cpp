@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -33,9 +34,6 @@ protected:
             "No se puede descifrar la credencial guardada en el almacén de configuración de "
             "Tarvelo: "))
             << e.Description();
-        EXPECT_NE(e.Description().find("Borre esa entrada del almacén (tarvelo.conf) para que el "
-                                       "programa la vuelva a rellenar, o escríbala de nuevo."),
-                  std::string::npos);
         if (!plano.empty()) {
             EXPECT_EQ(e.Description().find(plano), std::string::npos);
         }
@@ -141,6 +139,10 @@ TEST_F(UtileriasTest, UnArchivoDeClaveDeOtroTamanoEsUnError) {
 TEST_F(UtileriasTest, UnArchivoDeClaveQueLeenOtrosEsUnError) {
     std::string cifrado = c->Encripta("secreto");
     const std::string k = *LeeArchivo(clave);
+    // A key of one's own read by the group: root's test gives it to another owner.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(clave.c_str(), 65534, 65534), 0);
+    }
     for (mode_t permisos : {0644, 0640, 0604, 0660}) {
         ASSERT_EQ(::chmod(clave.c_str(), permisos), 0);
         char texto[8];
@@ -159,4 +161,20 @@ TEST_F(UtileriasTest, UnArchivoDeClaveQueLeenOtrosEsUnError) {
     EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
     ASSERT_EQ(::chmod(clave.c_str(), 0400), 0);
     EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
+}
+
+TEST(UtileriasClave, QuienPuedeLeerElArchivoDeClave) {
+    struct Caso {
+        mode_t modo;
+        uid_t dueno;
+        bool bien;
+    } casos[] = {
+        {0600, 1000, true},  {0400, 1000, true},  {0644, 1000, false}, {0640, 1000, false},
+        {0604, 1000, false}, {0660, 1000, false}, {0602, 1000, false}, {0620, 1000, false},
+        // The package's key: root's, read by the operators' group.
+        {0640, 0, true},     {0440, 0, true},     {0600, 0, true},     {0660, 0, false},
+        {0644, 0, false},    {0641, 0, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(mktv5::ClaveBienGuardada(c.modo, c.dueno), c.bien) << std::oct << c.modo << std::dec << " " << c.dueno;
 }
