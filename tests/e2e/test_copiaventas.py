@@ -213,6 +213,35 @@ class ProgramaInstalado(unittest.TestCase):
         despues = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.assertEqual(despues, antes)
 
+    def test_enlaces_del_paquete_debian(self):
+        # As the Debian package leaves them: beside the program the settings
+        # file and the key file are links into another folder, where the
+        # key is already made and the settings file is empty.
+        c = self.carpetas
+        datos = os.path.join(c.temporal, "datos")
+        os.makedirs(datos)
+        clave = os.urandom(32)
+        with open(os.path.join(datos, "mktv5.key"), "wb") as f:
+            f.write(clave)
+        open(os.path.join(datos, "copiaventas.ini"), "w").close()
+        for nombre in ("copiaventas.ini", "mktv5.key"):
+            os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))
+        antes = sorted(os.listdir(c.app))
+        c.escribe_almacen(c.app, {"servidor": "127.0.0.1"})
+        for _ in range(2):  # the second start deciphers what the first enciphered
+            self.arranca()
+            self.escritorio.pulsa_cerrar(self.ventana_principal())
+            self.termina_con(0)
+
+        self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(dict(apoyo.lee_ini(os.path.join(datos, "copiaventas.ini"))[0][1]),
+                         {"Ruta de Tarvelo": c.app})
+        with open(os.path.join(datos, "mktv5.key"), "rb") as f:
+            self.assertEqual(f.read(), clave)
+        self.assertEqual(sorted(os.listdir(c.app)), sorted(antes + ["tarvelo.conf"]))
+        self.assertEqual(sorted(os.listdir(datos)), ["copiaventas.ini", "mktv5.key"])
+        self.assertNotEqual(apoyo.lee_almacen(c.app)["MySQLUsuario"], USUARIO_DEFECTO)
+
     def test_sin_instalacion_avisa_y_termina(self):
         # No settings file and no store beside the program: the installation
         # is looked for in the program's folder and is not there.
