@@ -1,5 +1,6 @@
 #include "platform/gui/MsgBox.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -41,8 +42,8 @@ TEST_F(MsgBoxPrueba, BotonesIconoYRespuesta) {
     }
 }
 
-// Once the next box is up, a key on its focused button, as the keyboard
-// sends it. A box the key leaves open is closed with its default button
+// Once the next box is up and active, a key on its focused button, as the
+// keyboard sends it. A box the key leaves open is closed with its default button
 // and *sinRespuesta set.
 void PulsaEnLaCaja(Qt::Key tecla, Qt::KeyboardModifiers mods, bool* sinRespuesta) {
     auto* reloj = new QTimer;
@@ -59,7 +60,8 @@ void PulsaEnLaCaja(Qt::Key tecla, Qt::KeyboardModifiers mods, bool* sinRespuesta
             return;
         }
         auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caja || !caja->isVisible()) return;
+        // Keys go to the active window; a box is active a moment after it shows.
+        if (!caja || !caja->isVisible() || !caja->isActiveWindow()) return;
         *pulsada = caja;
         *vueltas = 0;
         QTest::keyClick(caja->focusWidget() ? caja->focusWidget() : caja, tecla, mods);
@@ -97,4 +99,23 @@ TEST_F(MsgBoxPrueba, RetornoDeCarroEsSaltoDeLinea) {
     EXPECT_EQ(r.Cajas()[0].pulsado, "Aceptar");
 }
 
+} // namespace
+
+namespace {
+// A window manager's title bar draws the title bold beside its icon and
+// buttons (openbox's default: "sans 8 bold", buttons about 20 px each):
+// the box is wide enough that no title is cut.
+TEST_F(MsgBoxPrueba, ElTituloCabeEnteroEnLaBarra) {
+    QFont barra(QStringLiteral("Sans"));
+    barra.setPointSize(8);
+    barra.setBold(true);
+    const QFontMetrics m(barra);
+    for (const char* titulo : {"Error en tiempo de ejecución", "Error de conexión", "Fin", "Atención"}) {
+        SCOPED_TRACE(titulo);
+        prueba::Respondedor r;
+        MsgBox("Proceso terminado", vb::Critical | vb::OKOnly, titulo);
+        ASSERT_EQ(r.Cajas().size(), 1u);
+        EXPECT_GE(r.Cajas()[0].ancho, m.horizontalAdvance(QString::fromUtf8(titulo)) + 4 * 20 + 2 * 8);
+    }
+}
 } // namespace
