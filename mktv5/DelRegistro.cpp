@@ -1,12 +1,12 @@
 #include "components/DelRegistro.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "mktv5/ArchivoTexto.h"
 #include "mktv5/Componentes.h"
-#include "platform/Archivo.h"
 #include "platform/Error.h"
-#include "platform/Ruta.h"
 
 namespace mktv5 {
 
@@ -44,10 +44,13 @@ public:
         ruta_.clear();
         if (Recorta(carpeta).empty()) return {};
         std::error_code ec;
-        auto base = std::filesystem::absolute(plataforma::Ruta(carpeta), ec);
+        auto base = std::filesystem::absolute(carpeta, ec);
         if (ec) return {};
-        std::string ruta = plataforma::TextoDeRuta((base / nombreAlmacen).make_preferred());
-        if (!plataforma::EsArchivo(ruta)) return {};
+        std::string ruta = (base / nombreAlmacen).string();
+        struct stat st {};
+        // A folder of that name is no store; a FIFO or a device there is refused.
+        if (::stat(ruta.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+        archivo::CompruebaArchivoNormal(ruta, st);
         ruta_ = ruta;
         return ruta_;
     }
@@ -79,7 +82,7 @@ public:
         } else {
             t.Inserta(t.lineas.size(), t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         }
-        archivo::Reemplaza(ruta, t.Une());
+        archivo::Reemplaza(ruta, t);
     }
 
     void GuardaDatosTrv(const std::string& clave, int32_t valor) override {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+// The Windows back end's whole files. The component library's own file
+// code is POSIX so far; this is what it is to call on Windows.
 namespace plataforma {
 
 // Whole files named by UTF-8 paths. 'nombre' says in the error texts what

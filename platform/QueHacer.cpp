@@ -44,7 +44,7 @@ const std::string Completa =
 
 std::string SinEscritura(const Error& e, const Entorno& en) {
     if (e.Donde().archivo.empty()) return "";
-    const std::string carpeta = carpetaDe(e.Donde().archivo);
+    const std::string carpeta = en.carpeta.empty() ? carpetaDe(e.Donde().archivo) : en.carpeta;
     const std::string usuario = en.usuario.empty() ? "USUARIO" : en.usuario;
     const std::string t = "El usuario " + usuario + " debe poder leer y escribir en la carpeta " + carpeta + ": ";
     // Nobody should be told to join root's group.
@@ -60,6 +60,8 @@ std::string QueHacer(const Error& e, const Entorno& en) {
     const Procedencia& d = e.Donde();
     const Base base = BaseDe(d);
     const std::string ini = "del archivo de configuración " + en.archivoIni;
+    // Only a copy under way has rows that a second run completes.
+    const bool enLaCopia = base.conocida && !d.alConectar;
     switch (e.Number()) {
     case mysql::SinBaseElegida:
         return "Escriba el nombre de la base de datos en «Base de datos» de la sección " + base.seccion +
@@ -89,13 +91,13 @@ std::string QueHacer(const Error& e, const Entorno& en) {
                "columnas que el origen: créelas con el SHOW CREATE TABLE de cada tabla del origen.";
     case mysql::ServidorSeFue:
     case mysql::ConexionPerdida:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "Se perdió la conexión con el servidor: cuando vuelva a responder, " + Completa;
     case mysql::SoloLectura:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "El servidor no admite escrituras (solo lectura): cuando las admita, " + Completa;
     case mysql::ClaveDuplicada:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "Otra copia escribía a la vez en el espejo: cuando haya terminado, " + Completa;
     case err::ClaveNoDescifrable:
         return "Borre la entrada " + (d.entrada.empty() ? std::string("MySQLUsuario o MySQLPassword") : d.entrada) +

@@ -1,6 +1,8 @@
 #include "platform/Proceso.h"
 
 #include <dlfcn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,5 +47,12 @@ void CambiaCarpeta(const std::string& carpeta) {
 }
 
 void CambiaUnidad(const std::string&) {}
+
+void ProtegeMemoria() {
+    rlimit sinNucleo{0, 0};
+    if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0 || ::setrlimit(RLIMIT_CORE, &sinNucleo) != 0)
+        Eleva(err::ErrorAccesoArchivo,
+              std::string("No se puede proteger la memoria del programa: ") + std::strerror(errno));
+}
 
 } // namespace plataforma

@@ -130,4 +130,8 @@ void CambiaUnidad(const std::string& carpeta) {
                                                 MotivoDelSistema(::GetLastError()) + ")");
 }
 
+// Nothing to do: a process's default access list already keeps other users
+// from opening it, and Windows writes no core files.
+void ProtegeMemoria() {}
+
 } // namespace plataforma
