@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "platform/Proceso.h"
@@ -45,13 +46,26 @@ std::string carpetaDe(const std::string& archivo) {
     return c.empty() ? "." : c;
 }
 
+// Where a file really lies: a link beside the program (as the Debian package
+// leaves the settings file and the key file) is followed, also when the
+// file it names is missing or out of the user's reach.
+std::string DondeEsta(const std::string& archivo) {
+    struct stat st {};
+    if (::lstat(archivo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return archivo;
+    char destino[PATH_MAX];
+    const ssize_t n = ::readlink(archivo.c_str(), destino, sizeof destino - 1);
+    if (n <= 0) return archivo;
+    const std::filesystem::path d(std::string(destino, static_cast<size_t>(n)));
+    return (d.is_absolute() ? d : std::filesystem::path(carpetaDe(archivo)) / d).lexically_normal().string();
+}
+
 const std::string Completa =
     "las filas ya copiadas se quedan en el espejo; copie otra vez el mismo rango de fechas y la "
     "copia se completará.";
 
 std::string SinEscritura(const Error& e, const Entorno& en) {
     if (e.Donde().archivo.empty()) return "";
-    const std::string carpeta = carpetaDe(e.Donde().archivo);
+    const std::string carpeta = en.carpeta.empty() ? carpetaDe(e.Donde().archivo) : en.carpeta;
     const std::string usuario = en.usuario.empty() ? "USUARIO" : en.usuario;
     const std::string t = "El usuario " + usuario + " debe poder leer y escribir en la carpeta " + carpeta + ": ";
     // Nobody should be told to join root's group.
@@ -131,8 +145,9 @@ Entorno EntornoDe(const Error& e) {
     en.archivoIni = NombreBaseEjecutable() + ".ini";
     if (const passwd* pw = ::getpwuid(::geteuid())) en.usuario = pw->pw_name;
     if (!e.Donde().archivo.empty()) {
+        en.carpeta = carpetaDe(DondeEsta(e.Donde().archivo));
         struct stat st {};
-        if (::stat(carpetaDe(e.Donde().archivo).c_str(), &st) == 0)
+        if (::stat(en.carpeta.c_str(), &st) == 0)
             if (const group* g = ::getgrgid(st.st_gid)) en.grupoCarpeta = g->gr_name;
     }
     return en;

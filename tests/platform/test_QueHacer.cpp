@@ -1,6 +1,10 @@
 #include "platform/QueHacer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/apoyo/CarpetaTemporal.h"
 
 #include <string>
 #include <vector>
@@ -120,7 +124,29 @@ TEST(QueHacer, EntornoDeEsteEquipo) {
     EXPECT_EQ(e.archivoIni, "test_QueHacer.ini");
     EXPECT_FALSE(e.usuario.empty());
     EXPECT_EQ(e.grupoCarpeta, "root");  // the root folder's
+    EXPECT_EQ(e.carpeta, "/");
     EXPECT_EQ(EntornoDe(De(1046)).grupoCarpeta, "");
+}
+
+// The Debian package's settings file is a link into the group's folder:
+// the advice is about that folder, reached or not.
+TEST(QueHacer, ArchivoQueEsUnEnlace) {
+    prueba::CarpetaTemporal t;
+    ASSERT_EQ(::mkdir((t / "datos").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((t / "programa").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((t / "datos/copiaventas.ini").c_str(), (t / "programa/copiaventas.ini").c_str()), 0);
+    ASSERT_EQ(::symlink("../datos/mktv5.key", (t / "programa/mktv5.key").c_str()), 0);
+    for (const char* nombre : {"copiaventas.ini", "mktv5.key"}) {
+        Procedencia d;
+        d.archivo = t / "programa/" + nombre;
+        EXPECT_EQ(EntornoDe(De(75, d)).carpeta, t / "datos") << nombre;
+    }
+    Procedencia d;
+    d.archivo = "/usr/lib/copiaventas/copiaventas.ini";
+    const Entorno paquete{"copiaventas.ini", "ana", "copiaventas", "/var/lib/copiaventas"};
+    EXPECT_EQ(QueHacer(De(75, d), paquete),
+              "El usuario ana debe poder leer y escribir en la carpeta /var/lib/copiaventas: debe ser su dueño o "
+              "pertenecer a su grupo copiaventas (sudo adduser ana copiaventas, y vuelva a entrar en la sesión).");
 }
 
 TEST(QueHacer, LaBaseDeDondeVino) {
