@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <unistd.h>
+
 #include "app/frmPrincipal.h"
 #include "platform/gui/Fin.h"
 #include "startup/modComun.h"
@@ -184,6 +186,32 @@ TEST_F(CopiaVentasProceder, BaseDelEspejoEnBlanco) {
               std::string::npos)
         << texto;
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
+}
+
+// A mirror account that may read but not insert: the first insert is refused,
+// and the report says which privileges the account needs.
+TEST_F(CopiaVentasProceder, EspejoSinPermisoDeInsertar) {
+    auto admin = Conecta();
+    const std::string cuenta = "cv_lectora_" + std::to_string(::getpid());
+    const std::string quien = "'" + cuenta + "'@'" + Servidor().servidor + "'";
+    Ejecuta(admin.get(), "DROP USER IF EXISTS " + quien);
+    Ejecuta(admin.get(), "CREATE USER " + quien + " IDENTIFIED BY 'lee'");
+    Ejecuta(admin.get(), "GRANT SELECT ON `" + espejo.Nombre() + "`.* TO " + quien);
+    Respondedor r({"Sí", "Aceptar"});
+    frmPrincipal f;
+    Procede(f, [&] {
+        f.BaseEspejo()->Usuario(cuenta);
+        f.BaseEspejo()->Contrasena("lee");
+    });
+    Ejecuta(admin.get(), "DROP USER " + quien);
+    ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
+    const std::string& texto = r.Cajas()[1].texto;
+    EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 1142:\n")) << texto;
+    EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor + "», base de datos «" +
+                         espejo.Nombre() + "»).\nLa cuenta necesita permiso de SELECT en el origen y de SELECT e "
+                         "INSERT en el espejo"),
+              std::string::npos)
+        << texto;
 }
 
 // The mirror's session killed while the fourth ticket's caption shows: the
