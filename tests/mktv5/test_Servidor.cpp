@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -33,4 +34,24 @@ TEST(Servidor, UnaCuentaEd25519Conecta) {
     const std::string error = mysql_error(otra.get());
     prueba::Ejecuta(m.get(), "DROP USER '" + usuario + "'@'127.0.0.1'");
     EXPECT_TRUE(conecta) << error;
+}
+
+// The REQUIRE SSL account over TLS without checking the server's
+// certificate (on Windows, Wine's SChannel cannot check it against a CA of
+// the test's own).
+TEST(Servidor, UnaCuentaRequireSslConectaConTls) {
+    const auto d = prueba::Servidor();
+    const char* usuario = std::getenv("CV_MARIADB_USUARIO_TLS");
+    ASSERT_NE(usuario, nullptr) << "ejecute las pruebas con scripts/test";
+    prueba::Mysql m(mysql_init(nullptr));
+    const my_bool si = 1;
+    mysql_options(m.get(), MYSQL_OPT_SSL_ENFORCE, &si);
+    ASSERT_NE(mysql_real_connect(m.get(), d.servidor.c_str(), usuario, d.clave.c_str(), nullptr,
+                                 d.puerto, nullptr, 0),
+              nullptr)
+        << mysql_error(m.get());
+    EXPECT_NE(prueba::Escalar(m.get(), "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                       "WHERE VARIABLE_NAME='Ssl_cipher'")
+                  .value_or(""),
+              "");
 }
