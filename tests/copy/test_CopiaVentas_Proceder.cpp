@@ -11,6 +11,7 @@
 
 #include "app/frmPrincipal.h"
 #include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/Ventanas.h"
 #include "tests/apoyo/FixturaVentas.h"
@@ -70,8 +71,8 @@ protected:
         f.mkeFecha(1).Text("31/03/2010");
         QTimer mirador;
         QObject::connect(&mirador, &QTimer::timeout, [&] {
-            if (!f.Label1->isVisible() && f.isEnabled()) return;
-            vistazos.push_back({f.Label1->isVisible(), f.isEnabled(), f.Label1->Caption()});
+            if (!f.Label1->isVisible() && plataforma::Habilitada(f)) return;
+            vistazos.push_back({f.Label1->isVisible(), plataforma::Habilitada(f), f.Label1->Caption()});
             if (alVistazo) alVistazo(vistazos.back());
         });
         mirador.start(0);
@@ -245,7 +246,7 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
                   std::string::npos)
             << texto;
         EXPECT_EQ(plataforma::EstadoFin(), 1);
-        EXPECT_FALSE(f.isEnabled());
+        EXPECT_FALSE(plataforma::Habilitada(f));
         EXPECT_TRUE(f.Label1->isVisible());
         EXPECT_NE(f.Label1->Caption().find("\r4 de 6"), std::string::npos);
     }

@@ -14,6 +14,21 @@ import apoyo  # noqa: E402
 from escritorio import Escritorio  # noqa: E402
 
 VENTANA = "Copiar ventas a espejo"
+# Places in the window's own area (pixels): the date boxes, the button and
+# the progress label.
+FECHA_INICIAL = (152, 96, 105, 25)
+FECHA_FINAL = (152, 144, 105, 25)
+BOTON = (296, 264, 81, 41)
+PROGRESO = (32, 200, 345, 57)
+
+
+def centro(zona):
+    x, y, ancho, alto = zona
+    return x + ancho // 2, y + alto // 2
+
+
+def mas_oscuro(pixeles):
+    return min(pixeles, key=sum)
 USUARIO_DEFECTO = os.environ.get("CV_E2E_USUARIO_DEFECTO", "root")
 
 
@@ -133,6 +148,89 @@ class ProgramaInstalado(unittest.TestCase):
         e.espera_ventana("Proceder", self.programa)
         e.teclas("Tab", "space")  # from the default No to Sí
 
+    def test_lo_tecleado_sigue_tras_pasar_a_otro_programa(self):
+        # Coming back to the window moves no focus: the box does not select
+        # what was typed, and the next digits go on after it.
+        self.bases_de_venta()
+        self.instalacion_lista()
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        e.escribe("0109")
+        e.abre_otra_ventana()
+        e.activa(ventana)
+        e.escribe("2025")
+        e.teclas("Tab")
+        e.escribe("31102025")
+        # Enter moves on to the button, Enter on the button gives the command,
+        # S answers Sí.
+        e.teclas("Return", "Return")
+        e.espera_ventana("Proceder", self.programa)
+        e.teclas("s")
+        e.espera_ventana("Fin", self.programa, segundos=300)
+        e.teclas("Return")
+        self.termina_con(0)
+        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-10-31")
+        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_durante_la_copia_el_progreso_se_lee_y_la_ventana_no_toma_entrada(self):
+        self.bases_de_venta(tickets=3000)
+        self.instalacion_lista()
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        self.escribe_fechas("01/09/2025", "31/12/2025")
+        e.teclas("Return", "Return")  # onto the button, and press it: no box keeps the focus
+        e.espera_ventana("Proceder", self.programa)
+        e.teclas("s")
+        e.activa(ventana)
+
+        def con_progreso():
+            imagen = e.imagen(ventana)
+            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
+        antes = e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+        # The operator clicks and types into the window while it copies.
+        e.pulsa_en(ventana, *centro(FECHA_INICIAL))
+        e.escribe("1111")
+        e.pulsa_en(ventana, *centro(FECHA_FINAL))
+        e.teclas("BackSpace", "Delete", "Tab", "alt+p")
+        e.pulsa_en(ventana, *centro(BOTON))
+        e.teclas("Return", "space")
+        despues = e.imagen(ventana)
+        self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
+
+        self.assertEqual(e.ventanas("Proceder"), [], "el botón tomó la pulsación")
+        for nombre, zona in (("fecha inicial", FECHA_INICIAL), ("fecha final", FECHA_FINAL), ("botón", BOTON)):
+            self.assertEqual(antes.zona(*zona), despues.zona(*zona), f"{nombre} cambió durante la copia")
+        self.assertNotEqual(antes.zona(*PROGRESO), despues.zona(*PROGRESO), "el progreso no avanzó")
+        for imagen in (antes, despues):
+            self.assertEqual(mas_oscuro(imagen.zona(*PROGRESO)), (0, 0, 0), "el progreso no va en el color del texto")
+        e.captura(os.path.join(e.temporal.name, "durante.png"), ventana)
+
+        e.espera_ventana("Fin", self.programa, segundos=600)
+        e.teclas("Return")
+        self.termina_con(0)
+        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-12-31")
+        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_la_ventana_se_centra_con_su_marco(self):
+        self.carpetas.escribe_almacen(self.carpetas.app, {"servidor": "127.0.0.1"})
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        ancho_pantalla, alto_pantalla = e.pantalla()
+
+        def desvio():
+            x, y, ancho, alto = e.marco(ventana)
+            return x + ancho / 2 - ancho_pantalla / 2, y + alto / 2 - alto_pantalla / 2
+        # The frame comes once the window is up: it is centred again then.
+        try:
+            e._espera(lambda: max(map(abs, desvio())) <= 2, 10, "", self.programa)
+        except AssertionError:
+            self.fail(f"el marco está desviado {desvio()} px del centro de la pantalla")
+        e.pulsa_cerrar(ventana)
+        self.termina_con(0)
+
     def test_espejo_inalcanzable_avisa_y_no_copia(self):
         self.bases_de_venta(tickets=40)
         self.instalacion_lista()
@@ -190,7 +288,8 @@ class ProgramaInstalado(unittest.TestCase):
         self.arranca()
         ventana = self.ventana_principal()
         self.escribe_fechas("01/09/2025", "31/12/2025")
-        for respuesta in ("Return", "Escape"):  # the default button is No; Escape says No too
+        # The default button is No; Escape and the access key N say No too.
+        for respuesta in ("Return", "Escape", "n", "alt+n"):
             e.teclas("alt+p")
             caja = e.espera_ventana("Proceder", self.programa)
             e.teclas(respuesta)
