@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mktv5/Sesion.h"
+
 namespace mktv5 {
 
 using plataforma::Eleva;
@@ -117,17 +119,12 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
     unsigned int conectar = 5, leer = 30, escribir = 30;
     my_bool no = 0;
     unsigned int tcp = MYSQL_PROTOCOL_TCP;  // "localhost" too goes to Servidor:Puerto
-    // Every session: UTC for TIMESTAMP values, strict checks, and an Id of 0 kept as 0.
-    static constexpr char inicio[] =
-        "SET time_zone='+00:00', sql_mode=CONCAT_WS(',', NULLIF(@@SESSION.sql_mode,''),"
-        " 'STRICT_TRANS_TABLES', 'NO_AUTO_VALUE_ON_ZERO')";
     if (mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &conectar) ||
         mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &leer) ||
         mysql_optionsv(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &escribir) ||
         mysql_optionsv(m.get(), MYSQL_OPT_RECONNECT, &no) ||
         mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &tcp) ||
-        mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4") ||
-        mysql_optionsv(m.get(), MYSQL_INIT_COMMAND, inicio))
+        mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4"))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
 
     if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
@@ -137,6 +134,7 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         Eleva(n ? static_cast<int32_t>(n) : plataforma::err::BaseDeDatos,
               sinClave(mysql_error(m.get()), d.contrasena));
     }
+    IniciaSesion(m.get());
     return std::make_shared<EstadoConexion>(std::move(m));
 }
 

@@ -448,24 +448,33 @@ TEST_F(BasesDDPrueba, ConexionPerdidaEsUnError) {
     PerdidaAlConsultar(rs, "DUAL", "1 AS uno");
 }
 
+// The same settings whatever the server's defaults: here those of the test
+// server and those of a MySQL 8 left as installed.
 TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
-    RefRecordset rs;
-    ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL",
-                         "@@time_zone AS zona, @@sql_mode AS modo, @@character_set_client AS cliente,"
-                         " @@character_set_results AS resultados, @@autocommit AS auto"));
-    EXPECT_EQ(rs->Fields()("zona").Value().Texto(), "+00:00");
-    std::string modo = rs->Fields()("modo").Value().Texto();
-    EXPECT_NE(modo.find("STRICT_TRANS_TABLES"), std::string::npos) << modo;
-    EXPECT_NE(modo.find("NO_AUTO_VALUE_ON_ZERO"), std::string::npos) << modo;
-    std::string global = Texto(prueba::Escalar(origen.Mysql(), "SELECT @@GLOBAL.sql_mode"));
-    for (size_t p = 0, f; p < global.size(); p = f + 1) {  // the server's own modes are kept
-        f = global.find(',', p);
-        if (f == std::string::npos) f = global.size();
-        EXPECT_NE(modo.find(global.substr(p, f - p)), std::string::npos) << modo;
+    for (const auto& cuenta : {prueba::Servidor(), prueba::CuentaEstricta()}) {
+        SCOPED_TRACE(cuenta.usuario);
+        auto b = NuevaBase();
+        prueba::ApuntaAlServidor(*b, origen.Nombre(), cuenta);
+        RefConexion cn = Conecta(*b);
+        RefRecordset rs;
+        ASSERT_TRUE(Consulta(*b, rs, cn, "DUAL",
+                             "@@time_zone AS zona, @@sql_mode AS modo, @@character_set_client AS cliente,"
+                             " @@autocommit AS auto, @@sql_select_limit AS limite"));
+        EXPECT_EQ(rs->Fields()("zona").Value().Texto(), "+00:00");
+        EXPECT_EQ(rs->Fields()("modo").Value().Texto(), "NO_AUTO_VALUE_ON_ZERO,ALLOW_INVALID_DATES");
+        EXPECT_EQ(rs->Fields()("cliente").Value().Texto(), "utf8mb4");
+        EXPECT_EQ(rs->Fields()("auto").Value().Entero(), 1);
+        EXPECT_EQ(rs->Fields()("limite").Value().Texto(), "18446744073709551615");
+        b->CierraConexion(cn);
     }
-    EXPECT_EQ(rs->Fields()("cliente").Value().Texto(), "utf8mb4");
-    EXPECT_EQ(rs->Fields()("resultados").Value().Texto(), "utf8mb4");
-    EXPECT_EQ(rs->Fields()("auto").Value().Entero(), 1);
+    // The account's own sessions do start strict.
+    auto d = prueba::CuentaEstricta();
+    MYSQL* m = mysql_init(nullptr);
+    ASSERT_TRUE(mysql_real_connect(m, d.servidor.c_str(), d.usuario.c_str(), d.clave.c_str(), nullptr,
+                                   static_cast<unsigned>(d.puerto), nullptr, 0))
+        << mysql_error(m);
+    EXPECT_EQ(prueba::Escalar(m, "SELECT @@SESSION.sql_mode"), prueba::ModoMySQL8);
+    mysql_close(m);
 }
 
 // ---- statements kept on the connection
