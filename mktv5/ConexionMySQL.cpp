@@ -1,6 +1,6 @@
 #include "mktv5/ConexionMySQL.h"
 
-#include <cstring>
+#include "mktv5/Enlaces.h"
 
 #include "mktv5/Sesion.h"
 
@@ -14,9 +14,8 @@ MYSQL* EstadoConexion::Mysql() const {
 }
 
 void EstadoConexion::Cierra() noexcept {
-    indiceConsultas_.clear();
-    consultas_.clear();
-    inserciones_.clear();
+    consultas_.Vacia();
+    inserciones_.Vacia();
     generadas_.clear();
     mysql_.reset();
 }
@@ -32,22 +31,13 @@ const std::vector<std::string>& EstadoConexion::Generadas(const std::string& tab
     if (!st) ElevaDe(m);
     if (mysql_stmt_prepare(st.get(), sql, sizeof sql - 1)) ElevaDe(st.get());
 
-    MYSQL_BIND p{};
-    p.buffer_type = MYSQL_TYPE_STRING;
-    p.buffer = const_cast<char*>(tabla.data());
-    p.buffer_length = tabla.size();
+    MYSQL_BIND p = EnlaceDeTexto(tabla);
     if (mysql_stmt_bind_param(st.get(), &p) || mysql_stmt_execute(st.get())) ElevaDe(st.get());
 
     char nombre[1024];
     unsigned long largo = 0;
     my_bool nulo = 0, truncado = 0;
-    MYSQL_BIND r{};
-    r.buffer_type = MYSQL_TYPE_STRING;
-    r.buffer = nombre;
-    r.buffer_length = sizeof nombre;
-    r.length = &largo;
-    r.is_null = &nulo;
-    r.error = &truncado;
+    MYSQL_BIND r = Enlace(MYSQL_TYPE_STRING, nombre, sizeof nombre, false, &largo, &nulo, &truncado);
     if (mysql_stmt_bind_result(st.get(), &r)) ElevaDe(st.get());
 
     std::vector<std::string> columnas;
@@ -62,38 +52,6 @@ const std::vector<std::string>& EstadoConexion::Generadas(const std::string& tab
         columnas.emplace_back(nombre, largo);
     }
     return generadas_.emplace(tabla, std::move(columnas)).first->second;
-}
-
-MYSQL_STMT* EstadoConexion::Insercion(const std::string& clave, const std::string& sql) {
-    if (auto* st = BuscaInsercion(clave)) return st;
-    MYSQL* m = Mysql();
-    SentenciaPtr st(mysql_stmt_init(m));
-    if (!st) ElevaDe(m);
-    if (mysql_stmt_prepare(st.get(), sql.data(), sql.size())) ElevaDe(st.get());
-    return inserciones_.emplace(clave, std::move(st)).first->second.get();
-}
-
-MYSQL_STMT* EstadoConexion::BuscaConsulta(std::string_view clave) noexcept {
-    auto i = indiceConsultas_.find(clave);
-    if (i == indiceConsultas_.end()) return nullptr;
-    consultas_.splice(consultas_.begin(), consultas_, i->second);
-    return i->second->second.get();
-}
-
-MYSQL_STMT* EstadoConexion::GuardaConsulta(std::string clave, SentenciaPtr st) {
-    OlvidaConsulta(clave);
-    consultas_.emplace_front(std::move(clave), std::move(st));
-    indiceConsultas_.emplace(consultas_.front().first, consultas_.begin());
-    if (consultas_.size() > ConsultasGuardadas) OlvidaConsulta(consultas_.back().first);
-    return consultas_.front().second.get();
-}
-
-void EstadoConexion::OlvidaConsulta(std::string_view clave) noexcept {
-    auto i = indiceConsultas_.find(clave);
-    if (i == indiceConsultas_.end()) return;
-    auto guardada = i->second;
-    indiceConsultas_.erase(i);
-    consultas_.erase(guardada);  // closes the statement
 }
 
 namespace {
@@ -130,9 +88,9 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
     if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
                             d.base.empty() ? nullptr : d.base.c_str(),
                             static_cast<unsigned int>(d.puerto), nullptr, 0)) {
-        unsigned int n = mysql_errno(m.get());
-        Eleva(n ? static_cast<int32_t>(n) : plataforma::err::BaseDeDatos,
-              sinClave(mysql_error(m.get()), d.contrasena));
+        Fallo f = FalloDe(m.get());
+        f.mensaje = sinClave(std::move(f.mensaje), d.contrasena);
+        ElevaFallo(f);
     }
     IniciaSesion(m.get());
     return std::make_shared<EstadoConexion>(std::move(m));

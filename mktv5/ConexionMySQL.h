@@ -1,11 +1,11 @@
 #pragma once
-#include <list>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "mktv5/CacheConsultas.h"
+#include "mktv5/Insercion.h"
 #include "mktv5/Mysql.h"
 #include "platform/Recordset.h"
 
@@ -28,31 +28,15 @@ public:
 
     // Generated columns of a table of the current database (looked up once).
     const std::vector<std::string>& Generadas(const std::string& tabla);
-    // INSERTs are prepared once per table and column list and kept.
-    MYSQL_STMT* BuscaInsercion(const std::string& clave) const noexcept {
-        auto i = inserciones_.find(clave);
-        return i == inserciones_.end() ? nullptr : i->second.get();
-    }
-    MYSQL_STMT* Insercion(const std::string& clave, const std::string& sql);
-    // A statement that failed may be stale (a lost session, an altered table).
-    void OlvidaInsercion(const std::string& clave) noexcept { inserciones_.erase(clave); }
-
-    // SELECTs prepared once and reused, kept by their text with ?s; past
-    // this many, the least recently used is closed.
-    static constexpr size_t ConsultasGuardadas = 32;
-    MYSQL_STMT* BuscaConsulta(std::string_view clave) noexcept;
-    MYSQL_STMT* GuardaConsulta(std::string clave, SentenciaPtr st);
-    void OlvidaConsulta(std::string_view clave) noexcept;
-    size_t Consultas() const noexcept { return consultas_.size(); }
+    CacheConsultas& Consultas() noexcept { return consultas_; }
+    const CacheConsultas& Consultas() const noexcept { return consultas_; }
+    CacheInserciones& Inserciones() noexcept { return inserciones_; }
 
 private:
-    using Guardada = std::pair<std::string, SentenciaPtr>;
-
     MysqlPtr mysql_;  // first: closed after the statements
     std::unordered_map<std::string, std::vector<std::string>> generadas_;
-    std::unordered_map<std::string, SentenciaPtr> inserciones_;
-    std::list<Guardada> consultas_;  // the most recently used first
-    std::unordered_map<std::string_view, std::list<Guardada>::iterator> indiceConsultas_;  // keys into consultas_
+    CacheInserciones inserciones_;
+    CacheConsultas consultas_;
 };
 
 // What AbreConexion puts into the caller's holder.

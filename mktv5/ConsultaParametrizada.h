@@ -1,6 +1,6 @@
 #pragma once
 // How BasesDD turns the literals of a query into parameters, so that one
-// prepared statement serves every ticket of a copy. Defined in BasesDD.cpp.
+// prepared statement serves every ticket of a copy.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,21 +1,31 @@
 #include "mktv5/Mysql.h"
 
-#include <string>
+#include <errmsg.h>
+#include <mysqld_error.h>
 
 namespace mktv5 {
 
 using plataforma::Eleva;
 
-namespace {
-[[noreturn]] void eleva(unsigned int numero, const char* mensaje) {
-    if (numero == 0)
-        Eleva(plataforma::err::BaseDeDatos, "Error del controlador de MariaDB sin más detalle.");
-    Eleva(static_cast<int32_t>(numero), mensaje && *mensaje ? mensaje : "Error de MariaDB sin mensaje.");
-}
-} // namespace
+Fallo FalloDe(MYSQL* m) { return {mysql_errno(m), mysql_error(m)}; }
+Fallo FalloDe(MYSQL_STMT* s) { return {mysql_stmt_errno(s), mysql_stmt_error(s)}; }
 
-void ElevaDe(MYSQL* m) { eleva(mysql_errno(m), mysql_error(m)); }
-void ElevaDe(MYSQL_STMT* s) { eleva(mysql_stmt_errno(s), mysql_stmt_error(s)); }
+bool SesionPerdida(unsigned numero) noexcept {
+    return numero == CR_SERVER_GONE_ERROR || numero == CR_SERVER_LOST || numero == ER_CONNECTION_KILLED;
+}
+
+bool DelConector(unsigned numero) noexcept {
+    return (numero >= CR_MIN_ERROR && numero <= CR_MAX_ERROR) || (numero >= CER_MIN_ERROR && numero <= CER_MAX_ERROR);
+}
+
+void ElevaFallo(const Fallo& f) {
+    if (f.numero == 0)
+        Eleva(plataforma::err::BaseDeDatos, "Error del controlador de MariaDB sin más detalle.");
+    Eleva(static_cast<int32_t>(f.numero), f.mensaje.empty() ? "Error de MariaDB sin mensaje." : f.mensaje);
+}
+
+void ElevaDe(MYSQL* m) { ElevaFallo(FalloDe(m)); }
+void ElevaDe(MYSQL_STMT* s) { ElevaFallo(FalloDe(s)); }
 
 void ElevaCerrado(const char* que) {
     Eleva(errrs::ObjetoCerrado,

@@ -1,9 +1,11 @@
 #pragma once
-// Owners of the connector's handles and the errors raised from them.
+// Owners of the connector's handles, and the one place where the
+// connector's and the server's failures become the platform's error.
 #include <mysql.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/Error.h"
 
@@ -31,7 +33,22 @@ constexpr int32_t NoEnColeccion = 3265;       // no such field
 constexpr int32_t ObjetoCerrado = 3704;       // the object is closed
 } // namespace errrs
 
-// The server's (or driver's) number and message, whole.
+// A failure as the connector reports it: 0 when it gave no number.
+struct Fallo {
+    unsigned numero = 0;
+    std::string mensaje;
+};
+Fallo FalloDe(MYSQL* m);
+Fallo FalloDe(MYSQL_STMT* s);
+
+// Whether the number says the session is gone (the server went away,
+// dropped it or killed it): nothing more can run on it.
+bool SesionPerdida(unsigned numero) noexcept;
+// Whether the number is the connector's own rather than the server's.
+bool DelConector(unsigned numero) noexcept;
+
+// The number and message, whole; a failure without them gets a text of its own.
+[[noreturn]] void ElevaFallo(const Fallo& f);
 [[noreturn]] void ElevaDe(MYSQL* m);
 [[noreturn]] void ElevaDe(MYSQL_STMT* s);
 [[noreturn]] void ElevaCerrado(const char* que);

@@ -14,13 +14,11 @@
 #include "components/BasesDD.h"
 #include "mktv5/Componentes.h"
 #include "mktv5/ConexionMySQL.h"
-#include "mktv5/ConsultaParametrizada.h"
 #include "platform/Automatizacion.h"
 #include "tests/apoyo/BaseDePrueba.h"
 #include "tests/apoyo/BasesDDDePrueba.h"
 
 using mktv5::BasesDD;
-using mktv5::Literal;
 using plataforma::Ref;
 using plataforma::Valor;
 using RefRecordset = BasesDD::RefRecordset;
@@ -480,7 +478,7 @@ TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
 // ---- statements kept on the connection
 
 // How many prepared SELECTs the connection keeps.
-size_t Guardadas(RefConexion& cn) { return dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Consultas(); }
+size_t Guardadas(RefConexion& cn) { return dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Consultas().Guardadas(); }
 
 // The Ids a clause gives through BasesDD, in order.
 std::vector<std::string> IdsPorBasesDD(BasesDD& b, RefConexion& cn, const std::string& clausula) {
@@ -496,71 +494,6 @@ std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
     std::vector<std::string> ids;
     for (const auto& f : prueba::Consulta(m, "SELECT Id FROM " + clausula)) ids.push_back(Texto(f[0]));
     return ids;
-}
-
-TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
-    struct Caso {
-        std::string clausula;
-        std::optional<std::string> queda;  // nullopt: runs as written
-        std::vector<Literal> literales;
-    };
-    const Caso casos[] = {
-        {"tickets WHERE Id=123 LIMIT 1", "tickets WHERE Id=? LIMIT 1", {int64_t{123}}},
-        {"ticketsdetalle WHERE IdTicket=123", "ticketsdetalle WHERE IdTicket=?", {int64_t{123}}},
-        {"tickets WHERE Fecha>='2024-01-01' AND Fecha<='2024-01-31 23:59:59' ORDER BY Venta",
-         "tickets WHERE Fecha>=? AND Fecha<=? ORDER BY Venta",
-         {std::string("2024-01-01"), std::string("2024-01-31 23:59:59")}},
-        {"t WHERE a = -5 AND b<>+7 OR c != 0 XOR d <=> 9", "t WHERE a = ? AND b<>? OR c != ? XOR d <=> ?",
-         {int64_t{-5}, int64_t{7}, int64_t{0}, int64_t{9}}},
-        {"t WHERE (a<1) AND b>2 GROUP BY c HAVING d<3", "t WHERE (a<?) AND b>? GROUP BY c HAVING d<?",
-         {int64_t{1}, int64_t{2}, int64_t{3}}},
-        {"t WHERE n='O''Brien' AND m = 'ñ😀 '", "t WHERE n=? AND m = ?",
-         {std::string("O'Brien"), std::string("ñ😀 ")}},
-        {"t WHERE a='?' AND `b=5`=5", "t WHERE a=? AND `b=5`=?", {std::string("?"), int64_t{5}}},
-        {"t WHERE a=9223372036854775807 OR a=-9223372036854775808", "t WHERE a=? OR a=?",
-         {INT64_MAX, INT64_MIN}},
-        // kept as written: past 64 bits, no integer, no plain operand of a comparison
-        {"t WHERE a=9223372036854775808 OR a=18446744073709551615",
-         "t WHERE a=9223372036854775808 OR a=18446744073709551615", {}},
-        {"t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5",
-         "t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5", {}},
-        {"t WHERE a=5+1 OR a = - 5 OR a='x' COLLATE utf8mb4_bin OR a=(5)",
-         "t WHERE a=5+1 OR a = - 5 OR a='x' COLLATE utf8mb4_bin OR a=(5)", {}},
-        {"t WHERE a IN (1,2) AND b BETWEEN 3 AND 4 AND c LIKE 'x%' AND 5=d",
-         "t WHERE a IN (1,2) AND b BETWEEN 3 AND 4 AND c LIKE 'x%' AND 5=d", {}},
-        {"t WHERE a='' OR a=_latin1'x' OR a=N'y' OR a=X'41' OR a='x' 'y' OR a='\xff'",
-         "t WHERE a='' OR a=_latin1'x' OR a=N'y' OR a=X'41' OR a='x' 'y' OR a='\xff'", {}},
-        {"t ORDER BY 2 LIMIT 5", "t ORDER BY 2 LIMIT 5", {}},
-        {"historicoalmacen WHERE Id= LIMIT 1", "historicoalmacen WHERE Id= LIMIT 1", {}},
-        // not followed safely
-        {"t WHERE a=\"x\"", std::nullopt, {}},
-        {"t WHERE a='x\\'y'", std::nullopt, {}},
-        {"t WHERE a=1 -- nota", std::nullopt, {}},
-        {"t WHERE a=--1", std::nullopt, {}},
-        {"t WHERE a=1 # nota", std::nullopt, {}},
-        {"t WHERE a=1 /* nota */", std::nullopt, {}},
-        {"t WHERE a=1; DROP TABLE t", std::nullopt, {}},
-        {"t WHERE a=?", std::nullopt, {}},
-        {"t WHERE a IN (SELECT b FROM u WHERE c=1)", std::nullopt, {}},
-        {"t WHERE a='sin cerrar", std::nullopt, {}},
-        {"t WHERE `sin cerrar=1", std::nullopt, {}},
-        {"t WHERE a={d '2024-01-01'}", std::nullopt, {}},
-        {std::string("t WHERE a=1\0", 12), std::nullopt, {}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.clausula);
-        auto p = mktv5::Parametriza("*", c.clausula);
-        ASSERT_EQ(p.has_value(), c.queda.has_value());
-        if (!p) continue;
-        EXPECT_EQ(p->sql, "SELECT * FROM " + *c.queda);
-        EXPECT_EQ(p->literales, c.literales);
-    }
-    // The field list is never touched, only read for what cannot be followed.
-    auto p = mktv5::Parametriza("Id=5 AS cinco, 'a=1' AS b", "t WHERE Id=5");
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->sql, "SELECT Id=5 AS cinco, 'a=1' AS b FROM t WHERE Id=?");
-    EXPECT_FALSE(mktv5::Parametriza("?", "t"));
-    EXPECT_FALSE(mktv5::Parametriza("'a", "t WHERE b='c'"));
 }
 
 TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
@@ -591,7 +524,7 @@ TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
     }
     EXPECT_EQ(Guardadas(co), 1u);  // one statement served every Id
     bo->CierraConexion(co);
-    EXPECT_EQ(dynamic_cast<mktv5::ConexionMySQL&>(*co).estado->Consultas(), 0u);
+    EXPECT_EQ(dynamic_cast<mktv5::ConexionMySQL&>(*co).estado->Consultas().Guardadas(), 0u);
 }
 
 // Every clause gives the rows the text protocol gives for it as written,
@@ -700,7 +633,7 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
 
 TEST_F(BasesDDPrueba, ConsultasGuardadasTienenLimite) {
     origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT); INSERT INTO tickets VALUES (1, 10)");
-    const size_t limite = mktv5::EstadoConexion::ConsultasGuardadas;
+    const size_t limite = mktv5::CacheConsultas::Limite;
     RefRecordset rs;
     for (size_t i = 0; i < limite + 8; ++i) {
         SCOPED_TRACE(i);

@@ -1,0 +1,152 @@
+#include "mktv5/CacheConsultas.h"
+
+#include <errmsg.h>
+
+#include "mktv5/ConexionMySQL.h"
+#include "mktv5/ConsultaParametrizada.h"
+#include "mktv5/Enlaces.h"
+#include "mktv5/RecordsetMySQL.h"
+
+namespace mktv5 {
+
+namespace {
+
+// The connector refreshes a reused statement's types but keeps its column
+// names: after a column is renamed it would still give the old one. The
+// session's copy of what the server sent with this execution has the
+// current names; when it cannot tell, the statement is not trusted.
+bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
+    const unsigned n = mysql_stmt_field_count(st);
+    if (m->field_count != n || !m->fields) return false;
+    ResultadoPtr meta(mysql_stmt_result_metadata(st));
+    if (!meta) return false;
+    const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
+    auto igual = [](const char* a, const char* b) {
+        return std::string_view(a ? a : "") == std::string_view(b ? b : "");
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const MYSQL_FIELD& g = m->fields[i];
+        if (!igual(f[i].name, g.name) || !igual(f[i].org_name, g.org_name) || !igual(f[i].table, g.table) ||
+            !igual(f[i].org_table, g.org_table) || !igual(f[i].db, g.db))
+            return false;
+    }
+    return true;
+}
+
+// Whether the query as written may end otherwise than its kept statement
+// did: any reason from the server (whose messages quote the text they were
+// given) or metadata the statement cannot describe. A lost session is lost
+// either way.
+bool deNuevo(unsigned n) {
+    if (SesionPerdida(n)) return false;
+    return !DelConector(n) || n == CR_NEW_STMT_METADATA || n == CR_INVALID_PARAMETER_NO;
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<EstadoConexion>& cn,
+                                                     const std::string& campos, const std::string& clausula,
+                                                     std::string tabla) {
+    std::string sql = "SELECT " + campos + " FROM " + clausula;
+    Fallo fallo;  // why the kept statement could not serve
+    if (auto consulta = Parametriza(campos, clausula)) {
+        if (auto rs = sirve(cn, *consulta, tabla, fallo)) return rs;
+        // The statement could not serve: the query as written says what
+        // happens, with the server's own message (which quotes its text).
+        if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);
+    }
+    try {
+        return RecordsetMySQL::Abre(cn, sql, std::move(tabla));
+    } catch (const plataforma::Error& e) {
+        // A session lost meanwhile: the first reason is the telling one.
+        if (fallo.numero && !DelConector(fallo.numero) && e.Number() > 0 &&
+            SesionPerdida(static_cast<unsigned>(e.Number())))
+            ElevaFallo(fallo);
+        throw;
+    }
+}
+
+std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<EstadoConexion>& cn,
+                                                      const ConsultaParametrizada& consulta, const std::string& tabla,
+                                                      Fallo& fallo) {
+    MYSQL* m = cn->Mysql();
+
+    // The same text with an integer where there was a text is another statement.
+    std::string clave = consulta.sql;
+    clave += '\0';
+    for (const auto& l : consulta.literales) clave += std::holds_alternative<int64_t>(l) ? 'e' : 't';
+
+    MYSQL_STMT* st = busca(clave);
+    if (!st) {
+        SentenciaPtr nueva(mysql_stmt_init(m));
+        if (!nueva) ElevaDe(m);
+        my_bool si = 1;
+        mysql_stmt_attr_set(nueva.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
+        if (mysql_stmt_prepare(nueva.get(), consulta.sql.data(), consulta.sql.size())) {
+            fallo = FalloDe(nueva.get());
+            return nullptr;
+        }
+        if (mysql_stmt_param_count(nueva.get()) != consulta.literales.size()) {
+            fallo.numero = CR_INVALID_PARAMETER_NO;  // never for a query Parametriza read right: run it as written
+            return nullptr;
+        }
+        st = guarda(clave, std::move(nueva));
+    }
+
+    std::vector<MYSQL_BIND> p(consulta.literales.size());
+    for (size_t k = 0; k < p.size(); ++k) p[k] = EnlaceDe(consulta.literales[k]);
+    if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
+        fallo = FalloDe(st);
+        olvida(clave);
+        return nullptr;
+    }
+    if (!nombresAlDia(m, st)) {
+        olvida(clave);  // a table changed under it: read afresh as written
+        return nullptr;
+    }
+    std::shared_ptr<RecordsetMySQL> rs;
+    try {
+        rs = RecordsetMySQL::Lee(cn, st, tabla);
+    } catch (...) {
+        fallo = FalloDe(st);
+        olvida(clave);
+        if (fallo.numero == 0 || !deNuevo(fallo.numero)) throw;  // 0: not the connector's (our own, or memory)
+        return nullptr;
+    }
+    // Keeps nothing of this result in the statement until its next use: the
+    // connector frees stored rows only from a row position (and, with no rows,
+    // a seek would leave it waiting for rows that never come).
+    if (mysql_stmt_num_rows(st) > 0) mysql_stmt_data_seek(st, 0);
+    mysql_stmt_free_result(st);
+    return rs;
+}
+
+MYSQL_STMT* CacheConsultas::busca(std::string_view clave) noexcept {
+    auto i = indice_.find(clave);
+    if (i == indice_.end()) return nullptr;
+    lista_.splice(lista_.begin(), lista_, i->second);
+    return i->second->second.get();
+}
+
+MYSQL_STMT* CacheConsultas::guarda(std::string clave, SentenciaPtr st) {
+    olvida(clave);
+    lista_.emplace_front(std::move(clave), std::move(st));
+    indice_.emplace(lista_.front().first, lista_.begin());
+    if (lista_.size() > Limite) olvida(lista_.back().first);
+    return lista_.front().second.get();
+}
+
+void CacheConsultas::olvida(std::string_view clave) noexcept {
+    auto i = indice_.find(clave);
+    if (i == indice_.end()) return;
+    auto guardada = i->second;
+    indice_.erase(i);
+    lista_.erase(guardada);  // closes the statement
+}
+
+void CacheConsultas::Vacia() noexcept {
+    indice_.clear();
+    lista_.clear();
+}
+
+} // namespace mktv5

@@ -1,0 +1,50 @@
+#pragma once
+// The session's prepared SELECTs: the copy asks the same few queries once
+// per ticket and line with other Ids, so each is prepared once and only
+// executed after that.
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "mktv5/Mysql.h"
+
+namespace mktv5 {
+
+class EstadoConexion;
+class RecordsetMySQL;
+struct ConsultaParametrizada;
+
+class CacheConsultas {
+public:
+    // Past this many, the least recently used is closed.
+    static constexpr size_t Limite = 32;
+
+    // SELECT campos FROM clausula on the session `cn` (the one that keeps
+    // this cache). Served by a kept statement with the literals as
+    // parameters when the query allows it; rows, values, names and errors
+    // are always those of the query as written.
+    std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
+                                         const std::string& clausula, std::string tabla);
+
+    size_t Guardadas() const noexcept { return lista_.size(); }
+    void Vacia() noexcept;
+
+private:
+    using Guardada = std::pair<std::string, SentenciaPtr>;
+
+    // The rows through the kept statement, or nothing with the reason in
+    // `fallo` (none when the statement was merely out of date).
+    std::shared_ptr<RecordsetMySQL> sirve(const std::shared_ptr<EstadoConexion>& cn,
+                                          const ConsultaParametrizada& consulta, const std::string& tabla,
+                                          Fallo& fallo);
+    MYSQL_STMT* busca(std::string_view clave) noexcept;
+    MYSQL_STMT* guarda(std::string clave, SentenciaPtr st);
+    void olvida(std::string_view clave) noexcept;
+
+    std::list<Guardada> lista_;  // the most recently used first
+    std::unordered_map<std::string_view, std::list<Guardada>::iterator> indice_;  // keys into lista_
+};
+
+} // namespace mktv5

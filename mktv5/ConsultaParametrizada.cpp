@@ -1,0 +1,184 @@
+#include "mktv5/ConsultaParametrizada.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace mktv5 {
+
+namespace {
+
+bool letra(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string mayusculas(std::string_view p) {
+    std::string s(p);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool utf8Valido(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+        if (n == 9 || (n == 1 && c < 0xC2) || i + n >= s.size()) return false;
+        uint32_t v = n ? c & (0x3F >> n) : c;
+        for (size_t k = 1; k <= n; ++k) {
+            auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            v = (v << 6) | (d & 0x3F);
+        }
+        if ((n == 2 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))) || (n == 3 && (v < 0x10000 || v > 0x10FFFF)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// Reads one part of the query token by token, copying it; with `toma`, the
+// literals it may take become ?s.
+class Lector {
+public:
+    Lector(std::string_view s, bool toma, ConsultaParametrizada& c) : s_(s), toma_(toma), c_(c) {}
+
+    bool Lee() {
+        while (i_ < s_.size()) {
+            const auto c = static_cast<unsigned char>(s_[i_]);
+            const char sig = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
+            if (espacio(static_cast<char>(c))) {
+                c_.sql += static_cast<char>(c);
+                ++i_;
+                continue;  // a comparison still stands across blanks
+            }
+            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '#' || c == ';' || c == '?' ||
+                c == '{' || c == '}' || (c == '/' && sig == '*') || (c == '-' && sig == '-'))
+                return false;
+            bool comparacion = false;
+            if (c == '\'') {
+                if (!texto()) return false;
+            } else if (c == '`') {
+                size_t f = i_ + 1;
+                for (;; ++f) {
+                    if (f >= s_.size()) return false;
+                    if (s_[f] == '`') {
+                        if (f + 1 < s_.size() && s_[f + 1] == '`') ++f;
+                        else break;
+                    }
+                }
+                c_.sql.append(s_, i_, f + 1 - i_);
+                i_ = f + 1;
+            } else if (std::isdigit(c) ||
+                       ((c == '-' || c == '+') && comparacion_ && std::isdigit(static_cast<unsigned char>(sig)))) {
+                numero();
+            } else if (letra(c)) {
+                size_t f = i_;
+                while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
+                // A subquery has select lists of its own, whose names a ? would change.
+                if (toma_ && mayusculas(s_.substr(i_, f - i_)) == "SELECT") return false;
+                c_.sql.append(s_, i_, f - i_);
+                i_ = f;
+            } else {
+                static constexpr std::string_view operadores[] = {"<=>", "<=", ">=", "<>", "!=", "<<", ">>",
+                                                                 ":=",  "&&", "||", "=",  "<",  ">"};
+                size_t largo = 1;
+                for (auto o : operadores)
+                    if (s_.substr(i_, o.size()) == o) {
+                        largo = o.size();
+                        comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
+                        break;
+                    }
+                c_.sql.append(s_, i_, largo);
+                i_ += largo;
+            }
+            comparacion_ = comparacion;
+        }
+        return true;
+    }
+
+private:
+    // Whether the comparison ends right after a literal that ends at `p`.
+    bool terminaEn(size_t p) const {
+        while (p < s_.size() && espacio(s_[p])) ++p;
+        if (p == s_.size() || s_[p] == ')' || s_[p] == ',') return true;
+        size_t f = p;
+        while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
+        if (f == p) return false;
+        std::string w = mayusculas(s_.substr(p, f - p));
+        return w == "AND" || w == "OR" || w == "XOR" || w == "LIMIT" || w == "ORDER" || w == "GROUP" ||
+               w == "HAVING";
+    }
+
+    bool texto() {
+        std::string valor;
+        size_t f = i_ + 1;
+        for (;;) {
+            if (f >= s_.size()) return false;
+            char ch = s_[f];
+            if (ch == '\\') return false;  // its meaning hangs on the server's sql_mode
+            if (ch == '\'') {
+                if (f + 1 < s_.size() && s_[f + 1] == '\'') {
+                    valor += '\'';
+                    f += 2;
+                    continue;
+                }
+                break;
+            }
+            valor += ch;
+            ++f;
+        }
+        // '' may mean NULL on the server (EMPTY_STRING_IS_NULL); a parameter never does.
+        if (toma_ && comparacion_ && !valor.empty() && utf8Valido(valor) && terminaEn(f + 1)) {
+            c_.sql += '?';
+            c_.literales.emplace_back(std::move(valor));
+        } else {
+            c_.sql.append(s_, i_, f + 1 - i_);
+        }
+        i_ = f + 1;
+        return true;
+    }
+
+    void numero() {
+        size_t desde = i_, f = i_;
+        if (s_[f] == '-' || s_[f] == '+') ++f;
+        size_t cifras = f;
+        while (f < s_.size() && std::isdigit(static_cast<unsigned char>(s_[f]))) ++f;
+        bool entero = f < s_.size() ? !letra(static_cast<unsigned char>(s_[f])) && s_[f] != '.' : true;
+        if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
+            while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;
+        }
+        int64_t v = 0;
+        bool toma = entero && toma_ && comparacion_ && f - cifras <= 19 && terminaEn(f);
+        if (toma) {
+            // from_chars takes a '-' but no '+'; past INT64's range stays as written
+            const char* p = s_.data() + (s_[desde] == '+' ? cifras : desde);
+            auto r = std::from_chars(p, s_.data() + f, v);
+            toma = r.ec == std::errc() && r.ptr == s_.data() + f;
+        }
+        if (toma) {
+            c_.sql += '?';
+            c_.literales.emplace_back(v);
+        } else {
+            c_.sql.append(s_, desde, f - desde);
+        }
+        i_ = f;
+    }
+
+    std::string_view s_;
+    bool toma_;
+    ConsultaParametrizada& c_;
+    size_t i_ = 0;
+    bool comparacion_ = false;  // the last token was a comparison operator
+};
+
+} // namespace
+
+std::optional<ConsultaParametrizada> Parametriza(std::string_view campos, std::string_view clausula) {
+    ConsultaParametrizada c;
+    c.sql = "SELECT ";
+    c.sql.reserve(campos.size() + clausula.size() + 13);
+    if (!Lector(campos, false, c).Lee()) return std::nullopt;
+    c.sql += " FROM ";
+    if (!Lector(clausula, true, c).Lee()) return std::nullopt;
+    return c;
+}
+
+} // namespace mktv5

@@ -1,0 +1,28 @@
+#pragma once
+// The insert of a recordset's new row.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mktv5/Mysql.h"
+#include "mktv5/TiposMySQL.h"
+
+namespace mktv5 {
+
+class EstadoConexion;
+
+// INSERTs prepared once per table and column list, kept by the session.
+class CacheInserciones {
+public:
+    // Stores `fila` (one entry per column, empty where no value was given)
+    // in `tabla`; the columns the table computes are left to it.
+    void Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
+                 const std::vector<std::optional<Asignado>>& fila);
+    void Vacia() noexcept { sentencias_.clear(); }
+
+private:
+    std::unordered_map<std::string, SentenciaPtr> sentencias_;
+};
+
+} // namespace mktv5
