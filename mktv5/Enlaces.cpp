@@ -42,9 +42,7 @@ MYSQL_BIND EnlaceDe(const Celda& c, const Tipo& t, MYSQL_TIME& tiempo) {
                 tiempo = AMysql(v, t.campo);
                 return Enlace(t.campo, &tiempo, 0);
             } else {
-                const auto tipo = t.clase == Clase::Decimal   ? MYSQL_TYPE_NEWDECIMAL
-                                  : t.clase == Clase::Binario ? MYSQL_TYPE_BLOB
-                                                              : MYSQL_TYPE_STRING;
+                const auto tipo = t.clase == Clase::Decimal ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_BLOB;
                 return Enlace(tipo, const_cast<char*>(v.data()), v.size());
             }
         },

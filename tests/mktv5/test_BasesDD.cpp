@@ -317,6 +317,24 @@ TEST_F(BasesDDPrueba, LeeLosValoresConSuTipo) {
     EXPECT_THROW(rs->Fields()("Id").Value(), plataforma::Error);
 }
 
+// Texts come in their column's bytes; the program reads them in UTF-8.
+TEST_F(BasesDDPrueba, TextoDeCualquierJuegoSeLeeEnUtf8) {
+    origen.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, l VARCHAR(9) CHARACTER SET latin1, c VARCHAR(9) CHARACTER SET cp1250,"
+        " g VARCHAR(9) CHARACTER SET greek, k VARCHAR(9) CHARACTER SET gbk, e ENUM('ñu','Ça') CHARACTER SET latin1,"
+        " n VARCHAR(9) CHARACTER SET cp1250, b VARBINARY(4));"
+        "INSERT INTO t VALUES (1, 'ñ€', _cp1250 x'8A8199', 'αβ', '中文', 'Ça', NULL, x'F100')");
+    RefRecordset rs;
+    ASSERT_TRUE(Consulta(*bo, rs, co, "t WHERE Id=1"));
+    EXPECT_EQ(rs->Fields()("l").Value(), Valor("ñ€"));
+    EXPECT_EQ(rs->Fields()("c").Value(), Valor("Š?™"));  // 81 has no Unicode twin
+    EXPECT_EQ(rs->Fields()("g").Value(), Valor("αβ"));
+    EXPECT_EQ(rs->Fields()("k").Value(), Valor("中文"));
+    EXPECT_EQ(rs->Fields()("e").Value(), Valor("Ça"));
+    EXPECT_TRUE(rs->Fields()("n").Value().EsNulo());
+    EXPECT_EQ(rs->Fields()("b").Value(), Valor(std::string("\xF1\0", 2)));
+}
+
 // ---- mirror tables that differ from the origin's
 
 TEST_F(BasesDDPrueba, CopiaPorNombreConOtroOrdenDefectoYColumnaGenerada) {
@@ -336,6 +354,20 @@ TEST_F(BasesDDPrueba, CopiaPorNombreConOtroOrdenDefectoYColumnaGenerada) {
     EXPECT_EQ(filas[0], (prueba::Fila{"1", "10", "1.500", "2.25", "4.5", "uno", "espejo"}));
     EXPECT_EQ(filas[1], (prueba::Fila{"2", "10", std::nullopt, "3", "6", std::nullopt, "espejo"}));
     EXPECT_EQ(Copia("ticketsdetalle"), 0);  // a second run finds everything
+}
+
+// A mirror column in another character set gets the same characters.
+TEST_F(BasesDDPrueba, TextoHaciaOtroJuegoSeConvierte) {
+    origen.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET cp1250, g VARCHAR(9) CHARACTER SET greek,"
+        " u VARCHAR(9) CHARACTER SET utf8mb4, e ENUM('ñu','Ça') CHARACTER SET latin1, b VARCHAR(9) CHARACTER SET latin1);"
+        "INSERT INTO t VALUES (1, 'Šň', 'αβ', 'ñá', 'Ça', 'ñ€')");
+    espejo.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET utf8mb4, g VARCHAR(9) CHARACTER SET utf8mb4,"
+        " u VARCHAR(9) CHARACTER SET latin1, e ENUM('ñu','Ça') CHARACTER SET utf8mb4, b VARBINARY(9))");
+    EXPECT_EQ(Copia("t"), 1);
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT c, g, CONVERT(u USING utf8mb4), e, HEX(b) FROM t"),
+              (std::vector<prueba::Fila>{{"Šň", "αβ", "ñá", "Ça", "F180"}}));
 }
 
 TEST_F(BasesDDPrueba, ColumnaQueFaltaEnElEspejoNoInsertaNada) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mktv5/Insercion.h"
+#include "mktv5/TiposMySQL.h"
+#include "platform/Error.h"
+
 namespace {
 
 // information_schema.COLUMNS.EXTRA as each family writes it. The MariaDB
@@ -66,6 +70,66 @@ TEST(FamiliasServidor, JsonEsTextoAunqueMySQLLoDeComoBinario) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.columna);
         EXPECT_EQ(mktv5::SonBytes(c.tipo, c.juego), c.bytes);
+    }
+}
+
+MYSQL_FIELD Campo(enum_field_types tipo, unsigned juego, unsigned banderas) {
+    MYSQL_FIELD f{};
+    f.type = tipo;
+    f.charsetnr = juego;
+    f.flags = banderas;
+    return f;
+}
+
+// How a column's values travel, from its metadata, and what stands for each
+// in an INSERT into a column of either family.
+TEST(FamiliasServidor, JsonDeMySQLSeLeeYSeInsertaComoTextoUtf8mb4) {
+    using mktv5::Clase;
+    const auto jsonMySQL = mktv5::TipoDe(Campo(MYSQL_TYPE_JSON, 63, BINARY_FLAG | BLOB_FLAG));
+    const auto jsonMariaDB = mktv5::TipoDe(Campo(MYSQL_TYPE_BLOB, 46, BLOB_FLAG));
+    const auto blob = mktv5::TipoDe(Campo(MYSQL_TYPE_BLOB, 63, BINARY_FLAG | BLOB_FLAG));
+    const auto cp1250 = mktv5::TipoDe(Campo(MYSQL_TYPE_VAR_STRING, 26, 0));
+    const auto utf8mb4 = mktv5::TipoDe(Campo(MYSQL_TYPE_VAR_STRING, 45, 0));
+    const auto utf8mb4MySQL8 = mktv5::TipoDe(Campo(MYSQL_TYPE_VAR_STRING, 255, 0));
+    const auto entero = mktv5::TipoDe(Campo(MYSQL_TYPE_LONG, 63, NUM_FLAG));
+    EXPECT_EQ(jsonMySQL.clase, Clase::Texto);
+    EXPECT_EQ(mktv5::JuegoDeCaracteres(jsonMySQL.juego), "utf8mb4");
+    EXPECT_EQ(jsonMariaDB.clase, Clase::Texto);
+    EXPECT_EQ(blob.clase, Clase::Binario);
+
+    struct Caso {
+        const char* caso;
+        mktv5::Tipo valor, columna;
+        const char* marca;
+    };
+    const Caso casos[] = {
+        {"el mismo juego", cp1250, cp1250, "?"},
+        {"utf8mb4 con otro cotejamiento", utf8mb4, utf8mb4MySQL8, "?"},
+        {"otro juego", cp1250, utf8mb4, "CONVERT(? USING cp1250)"},
+        {"texto en bytes", cp1250, blob, "CONVERT(? USING cp1250)"},
+        {"bytes en texto", blob, cp1250, "?"},
+        {"JSON de MySQL a MySQL", jsonMySQL, jsonMySQL, "CONVERT(? USING utf8mb4)"},
+        {"JSON de MariaDB a MySQL", jsonMariaDB, jsonMySQL, "CONVERT(? USING utf8mb4)"},
+        {"JSON de MySQL a MariaDB", jsonMySQL, jsonMariaDB, "?"},
+        {"texto en un número", utf8mb4, entero, "CONVERT(? USING utf8mb4)"},
+        {"número", entero, utf8mb4, "?"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mktv5::Columna columna{"v", "v", c.columna};
+        EXPECT_EQ(mktv5::MarcaDeValor(c.valor, columna), c.marca);
+    }
+
+    // A collation neither the connector nor the families know: only into the very same one.
+    const auto desconocido = mktv5::TipoDe(Campo(MYSQL_TYPE_VAR_STRING, 4000, 0));
+    EXPECT_EQ(mktv5::MarcaDeValor(desconocido, mktv5::Columna{"v", "v", desconocido}), "?");
+    try {
+        mktv5::MarcaDeValor(desconocido, mktv5::Columna{"Nombre", "Nombre", utf8mb4});
+        ADD_FAILURE() << "sin error";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Description(),
+                  "No se conoce el juego de caracteres número 4000 del valor para la columna «Nombre»; el "
+                  "registro no se copió. Use en el espejo el mismo juego de caracteres que en el origen.");
     }
 }
 
