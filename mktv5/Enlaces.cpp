@@ -23,6 +23,7 @@ MYSQL_BIND EnlaceDeTexto(std::string_view texto) {
 
 MYSQL_BIND EnlaceDe(const Literal& l) {
     if (auto* e = std::get_if<int64_t>(&l)) return Enlace(MYSQL_TYPE_LONGLONG, const_cast<int64_t*>(e), 0);
+    if (auto* u = std::get_if<uint64_t>(&l)) return Enlace(MYSQL_TYPE_LONGLONG, const_cast<uint64_t*>(u), 0, true);
     return EnlaceDeTexto(std::get<std::string>(l));
 }
 
