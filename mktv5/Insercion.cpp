@@ -27,11 +27,10 @@ std::string entreComillas(const std::string& nombre) {
 std::string MarcaDeValor(const Tipo& valor, const Columna& columna) {
     const Tipo& destino = columna.tipo;
     if (valor.clase != Clase::Texto) return "?";
+    const bool json = destino.campo == MYSQL_TYPE_JSON;
+    if (!json && valor.juego == destino.juego) return "?";
     const auto juego = JuegoDeCaracteres(valor.juego);
-    if (destino.campo != MYSQL_TYPE_JSON) {
-        if (valor.juego == destino.juego) return "?";
-        if (juego && destino.clase == Clase::Texto && juego == JuegoDeCaracteres(destino.juego)) return "?";
-    }
+    if (!json && juego && destino.clase == Clase::Texto && juego == JuegoDeCaracteres(destino.juego)) return "?";
     if (!juego)
         plataforma::Eleva(plataforma::err::BaseDeDatos,
                           "No se conoce el juego de caracteres número " + std::to_string(valor.juego) +
