@@ -1,8 +1,8 @@
 """A private X desktop for driving the real window as a person would.
 
 Xvfb on a display it picks itself (-displayfd, so parallel runs never clash),
-openbox so that the close button and Alt+F4 behave as on a desktop, and
-xdotool for keys and windows. Everything it starts is ended on exit.
+openbox so that the close button and Alt+F4 behave as on a desktop (or no
+window manager at all, gestor=False), and xdotool for keys and windows. Everything it starts is ended on exit.
 Every wait is bounded and gives up early when the program has ended.
 """
 import os
@@ -18,8 +18,9 @@ class FalloEscritorio(AssertionError):
 
 
 class Escritorio:
-    def __init__(self, ancho=1024, alto=768):
+    def __init__(self, ancho=1024, alto=768, gestor=True):
         self.geometria = f"{ancho}x{alto}x24"
+        self.gestor = gestor
         self.procesos = []
         self.display = None
         self.temporal = None
@@ -50,6 +51,8 @@ class Escritorio:
             self.__exit__(None, None, None)
             raise FalloEscritorio("Xvfb no dice qué pantalla ha tomado")
         self.display = ":" + numero.decode().strip()
+        if not self.gestor:
+            return self
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.entorno(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procesos.append(wm)
@@ -218,6 +221,11 @@ class Escritorio:
         return self.xdotool("getwindowname", wid).stdout.rstrip("\n")
 
     def activa(self, wid):
+        if not self.gestor:  # no one to ask: the keyboard focus goes to it directly
+            self.xdotool("windowfocus", "--sync", wid)
+            self._espera(lambda: self.xdotool("getwindowfocus").stdout.strip() == wid, 20,
+                         f"la ventana {wid} no toma el foco")
+            return
         self.xdotool("windowactivate", "--sync", wid)
         self._espera(lambda: self.xdotool("getactivewindow").stdout.strip() == wid, 20,
                      f"la ventana {wid} no toma el foco")

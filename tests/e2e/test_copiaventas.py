@@ -55,15 +55,17 @@ class ProgramaInstalado(unittest.TestCase):
         self.servidor.crea_base(self.espejo)
         self.servidor.carga(self.espejo, apoyo.datos_demo("--esquema-solo"))
 
-    def instalacion_lista(self):
+    def instalacion_lista(self, usuario=None, clave=None):
         """The store names the server; the settings file names the point-of-sale
         folder, both databases and the account the test server knows."""
         s = self.servidor
+        usuario = usuario or s.usuario
+        clave = clave or s.clave
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
             "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
-            "Origen": {"Base de datos": self.origen, "Usuario": s.usuario, "Passw": s.clave},
+            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
@@ -96,8 +98,9 @@ class ProgramaInstalado(unittest.TestCase):
 
     # --- tests ---------------------------------------------------------
     def test_copia_del_rango(self):
+        """Through an account that requires TLS, as the program uses it unasked."""
         self.bases_de_venta()
-        self.instalacion_lista()
+        self.instalacion_lista(usuario=self.servidor.usuario_tls)
         e = self.escritorio
         self.arranca()
         self.confirma_copia("01/10/2025", "31/10/2025")
@@ -108,6 +111,33 @@ class ProgramaInstalado(unittest.TestCase):
         apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-10-01", "2025-10-31")
         self.assertGreater(self.servidor.cuenta(self.limpia, "tickets"), 20)
         self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_memoria_sin_copias_sueltas_de_la_clave(self):
+        """At the end of a copy the password is in memory only where the two
+        database objects hold it: every other copy was wiped when released."""
+        clave = "Memoria-" + os.urandom(12).hex()
+        usuario = f"cv_mem_{os.getpid()}"
+        s = self.servidor
+        s.sql(f"CREATE USER '{usuario}'@'127.0.0.1' IDENTIFIED BY '{clave}'; "
+              f"GRANT ALL PRIVILEGES ON *.* TO '{usuario}'@'127.0.0.1'")
+        self.addCleanup(s.sql, f"DROP USER '{usuario}'@'127.0.0.1'")
+        self.bases_de_venta()
+        self.instalacion_lista(usuario=usuario, clave=clave)
+        e = self.escritorio
+        self.arranca()
+        self.confirma_copia("01/10/2025", "03/10/2025")
+        e.espera_ventana("Fin", self.programa, segundos=300)
+        if os.geteuid() == 0:
+            copias = apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+            # Memory freed unwiped loses only its first bytes to the allocator.
+            colas = apoyo.copias_en_memoria(self.programa.pid, clave[-16:].encode())
+            self.assertEqual((copias, colas), (2, 2))
+        else:
+            # Not dumpable: not even its own user may read its memory.
+            with self.assertRaises(PermissionError):
+                apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+        e.teclas("Return")
+        self.termina_con(0)
 
     def confirma_copia(self, desde, hasta):
         e = self.escritorio
@@ -322,6 +352,9 @@ class ProgramaInstalado(unittest.TestCase):
         clave = os.urandom(32)
         with open(os.path.join(datos, "mktv5.key"), "wb") as f:
             f.write(clave)
+        # The package's key is root's and read by the operators' group; a key
+        # of one's own must be for its owner alone.
+        os.chmod(os.path.join(datos, "mktv5.key"), 0o640 if os.geteuid() == 0 else 0o600)
         open(os.path.join(datos, "copiaventas.ini"), "w").close()
         for nombre in ("copiaventas.ini", "mktv5.key"):
             os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))
