@@ -356,6 +356,7 @@ class ProgramaInstalado(unittest.TestCase):
         # of one's own must be for its owner alone.
         os.chmod(os.path.join(datos, "mktv5.key"), 0o640 if os.geteuid() == 0 else 0o600)
         open(os.path.join(datos, "copiaventas.ini"), "w").close()
+        os.chmod(os.path.join(datos, "copiaventas.ini"), 0o660)
         for nombre in ("copiaventas.ini", "mktv5.key"):
             os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))
         antes = sorted(os.listdir(c.app))
@@ -366,6 +367,7 @@ class ProgramaInstalado(unittest.TestCase):
             self.termina_con(0)
 
         self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(os.stat(c.ini).st_mode & 0o777, 0o660, "the rewrite keeps the group's mode")
         self.assertEqual(dict(apoyo.lee_ini(os.path.join(datos, "copiaventas.ini"))[0][1]),
                          {"Ruta de Tarvelo": c.app})
         with open(os.path.join(datos, "mktv5.key"), "rb") as f:
