@@ -49,7 +49,8 @@ bool imprimible(const std::string& t) {
 } // namespace
 
 TEST(UtileriasClave, ElArchivoDeClaveEstaJuntoALaBiblioteca) {
-    EXPECT_EQ(mktv5::RutaArchivoClave(), plataforma::CarpetaEjecutable() + "/mktv5.key");
+    EXPECT_EQ(mktv5::RutaArchivoClave(),
+              plataforma::CarpetaEjecutable() + plataforma::SeparadorCarpeta + "mktv5.key");
 }
 
 TEST_F(UtileriasTest, CifraYDescifraElMismoTexto) {
