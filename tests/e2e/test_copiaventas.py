@@ -5,6 +5,7 @@ its own X display. CV_E2E_INSTALADO names the installed folder (ctest's
 fixture installs it), CV_MARIADB_* the private server (scripts/test).
 """
 import os
+import stat
 import sys
 import unittest
 
@@ -419,6 +420,30 @@ class ProgramaInstalado(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(c.app)), sorted(antes + ["tarvelo.conf"]))
         self.assertEqual(sorted(os.listdir(datos)), ["copiaventas.ini", "mktv5.key"])
         self.assertNotEqual(apoyo.lee_almacen(c.app)["MySQLUsuario"], USUARIO_DEFECTO)
+
+    def test_tuberia_como_archivo_de_configuracion_avisa_sin_esperar(self):
+        # A FIFO in the settings file's place once held the start before any
+        # window, waiting for someone to write into it.
+        os.mkfifo(self.carpetas.ini)
+        self.arranca()
+        self.escritorio.espera_ventana("Error en tiempo de ejecución", self.programa, segundos=20)
+        self.escritorio.teclas("Return")
+        self.termina_con(1)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.carpetas.ini).st_mode))
+
+    def test_enlace_roto_como_archivo_de_configuracion_crea_su_destino(self):
+        # The link stays, and the settings file is made where it points.
+        c = self.carpetas
+        destino = os.path.join(c.temporal, "otra", "copiaventas.ini")
+        os.makedirs(os.path.dirname(destino))
+        os.symlink(destino, c.ini)
+        self.arranca()
+        self.escritorio.espera_ventana("Atención", self.programa)
+        self.escritorio.teclas("Return")
+        self.termina_con(2)
+        self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(apoyo.lee_ini(destino), [("Conexión", [("Ruta de Tarvelo", c.app)])])
+        self.assertEqual(stat.S_IMODE(os.stat(destino).st_mode) & 0o022, 0)
 
     def test_sin_instalacion_avisa_y_termina(self):
         # No settings file and no store beside the program: the installation
