@@ -20,22 +20,23 @@ std::string entreComillas(const std::string& nombre) {
 
 } // namespace
 
+bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept {
+    for (const auto& g : generadas)
+        if (::strcasecmp(g.c_str(), columna.c_str()) == 0) return true;
+    return false;
+}
+
 void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
                           const std::vector<std::optional<Asignado>>& fila) {
     MYSQL* m = cn.Mysql();
 
     // Generated columns are the mirror's to compute.
     const auto& generadas = cn.Generadas(tabla);
-    auto generada = [&](const std::string& c) {
-        for (const auto& g : generadas)
-            if (::strcasecmp(g.c_str(), c.c_str()) == 0) return true;
-        return false;
-    };
     std::vector<size_t> cols;
     cols.reserve(fila.size());
     std::string clave = tabla;
     for (size_t j = 0; j < fila.size(); ++j) {
-        if (!fila[j] || generada(columnas[j].nombreReal)) continue;
+        if (!fila[j] || EntreLasGeneradas(generadas, columnas[j].nombreReal)) continue;
         cols.push_back(j);
         clave += '\0';
         clave += columnas[j].nombreReal;

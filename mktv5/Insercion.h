@@ -12,6 +12,10 @@ namespace mktv5 {
 
 class EstadoConexion;
 
+// Whether the column is one of the table's generated ones (names compare
+// without regard to case).
+bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept;
+
 // INSERTs prepared once per table and column list, kept by the session.
 class CacheInserciones {
 public:

@@ -356,6 +356,120 @@ TEST_F(BasesDDPrueba, ColumnaQueFaltaEnElEspejoNoInsertaNada) {
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "0");
 }
 
+// A mirror column that cannot hold every value of the origin's is refused
+// before anything of the row is written, with both types named; one that
+// can takes the row. The session is not strict, so without the check a
+// narrower column would keep a cut value.
+TEST_F(BasesDDPrueba, EspejoQueNoGuardaLosValoresDelOrigenSeRechazaSinEscribir) {
+    struct Caso {
+        std::string origen, espejo, valor;
+        std::optional<std::string> tipos;  // «espejo» ... «origen» in the message; nullopt: copied
+        std::string igual = "{}";          // how copied values compare
+    };
+    const Caso casos[] = {
+        {"VARCHAR(10)", "VARCHAR(5)", "'abcdefghij'",
+         "es VARCHAR(5) CHARACTER SET utf8mb4 y no puede guardar todos los valores de la del origen, que es "
+         "VARCHAR(10) CHARACTER SET utf8mb4"},
+        {"DECIMAL(10,2)", "DECIMAL(8,2)", "12345678.99", "es DECIMAL(8,2) y no puede guardar todos los valores "
+                                                         "de la del origen, que es DECIMAL(10,2)"},
+        {"DECIMAL(10,2)", "DECIMAL(10,1)", "1.25", "es DECIMAL(10,1) y no"},
+        {"INT UNSIGNED", "INT", "4294967295", "es INT y no puede guardar todos los valores de la del origen, que "
+                                             "es INT UNSIGNED"},
+        {"BIGINT", "INT", "9000000000", "es INT y no puede guardar todos los valores de la del origen, que es BIGINT"},
+        {"DATETIME(3)", "DATETIME", "'2024-01-02 03:04:05.678'", "es DATETIME y no"},
+        {"VARCHAR(10)", "VARCHAR(10)", "'abcdefghij'", std::nullopt},
+        {"VARCHAR(10) CHARACTER SET latin1", "VARCHAR(20) CHARACTER SET utf8mb4", "'ñandú'", std::nullopt,
+         "BINARY CONVERT({} USING utf8mb4)"},
+        {"DECIMAL(10,2)", "DECIMAL(12,3)", "12345678.99", std::nullopt},
+        {"INT UNSIGNED", "BIGINT", "4294967295", std::nullopt},
+        {"INT", "BIGINT UNSIGNED", "5", "es BIGINT UNSIGNED y no"},
+        {"TEXT", "MEDIUMTEXT", "'texto'", std::nullopt},
+    };
+    // Not strict, as a lax mirror server's sessions may be.
+    prueba::Ejecuta(dynamic_cast<mktv5::ConexionMySQL&>(*ce).estado->Mysql(), "SET SESSION sql_mode=''");
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origen + " -> " + c.espejo);
+        const std::string tabla = "t" + std::to_string(n++);
+        origen.Ejecuta("CREATE TABLE " + tabla + " (Id INT PRIMARY KEY, v " + c.origen + "); INSERT INTO " +
+                       tabla + " VALUES (1, " + c.valor + ")");
+        espejo.Ejecuta("CREATE TABLE " + tabla + " (Id INT PRIMARY KEY, v " + c.espejo + ")");
+        try {
+            EXPECT_EQ(Copia(tabla), 1);
+            EXPECT_FALSE(c.tipos) << "copiada";
+            EXPECT_EQ(Diferentes(tabla, c.igual), 0);
+        } catch (const plataforma::Error& e) {
+            ASSERT_TRUE(c.tipos) << e.Description();
+            EXPECT_EQ(e.Number(), 3421);
+            EXPECT_NE(e.Description().find("La columna «v» de la tabla «" + tabla + "» del espejo " + *c.tipos),
+                      std::string::npos)
+                << e.Description();
+            EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM " + tabla)), "0");
+        }
+    }
+}
+
+TEST_F(BasesDDPrueba, MensajeDelEspejoQueNoGuardaLosValores) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20)); INSERT INTO tickets VALUES (1, 'x')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(8))");
+    try {
+        Copia("tickets");
+        ADD_FAILURE() << "copiada";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Description(),
+                  "La columna «Nota» de la tabla «tickets» del espejo es VARCHAR(8) CHARACTER SET utf8mb4 y no puede "
+                  "guardar todos los valores de la del origen, que es VARCHAR(20) CHARACTER SET utf8mb4: cambie la "
+                  "columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
+    }
+}
+
+// A mirror column narrowed while its existence query is kept prepared is
+// seen all the same.
+TEST_F(BasesDDPrueba, EspejoEstrechadoConLaConsultaGuardada) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20));"
+                   "INSERT INTO tickets VALUES (1, 'uno'), (2, 'veinte caracteres...')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20))");
+    RefRecordset ro, re;
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id=1 LIMIT 1"));
+    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=1 LIMIT 1"));
+    re->AddNew();
+    be->CopiaRegistro(ro, re, "");
+    re->Update();
+    espejo.Ejecuta("ALTER TABLE tickets MODIFY Nota VARCHAR(5)");
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id=2 LIMIT 1"));
+    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=2 LIMIT 1"));
+    re->AddNew();
+    try {
+        be->CopiaRegistro(ro, re, "");
+        ADD_FAILURE() << "copiada";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Number(), 3421);
+        EXPECT_NE(e.Description().find("es VARCHAR(5)"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
+}
+
+// Sessions whose results carry each column's own character set tell latin1
+// from utf8mb4.
+TEST_F(BasesDDPrueba, EspejoEnLatin1ParaTextoEnUtf8mb4SeRechaza) {
+    for (auto* c : {&co, &ce})
+        prueba::Ejecuta(dynamic_cast<mktv5::ConexionMySQL&>(**c).estado->Mysql(), "SET character_set_results=NULL");
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(10) CHARACTER SET utf8mb4);"
+                   "INSERT INTO tickets VALUES (1, 'ñ😀')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(40) CHARACTER SET latin1)");
+    try {
+        Copia("tickets");
+        ADD_FAILURE() << "copiada";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Number(), 3421);
+        EXPECT_NE(e.Description().find("es VARCHAR(40) CHARACTER SET latin1 y no puede guardar todos los valores de "
+                                       "la del origen, que es VARCHAR(10) CHARACTER SET utf8mb4"),
+                  std::string::npos)
+            << e.Description();
+    }
+    EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "0");
+}
+
 TEST_F(BasesDDPrueba, IdCeroEnAutoIncrementSigueSiendoCero) {
     const char* crea = "CREATE TABLE historicoalmacen (Id INT AUTO_INCREMENT PRIMARY KEY, Cantidad INT)";
     origen.Ejecuta(std::string("SET SESSION sql_mode=CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');") + crea +
@@ -557,7 +671,7 @@ TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
 TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
     origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota MEDIUMTEXT CHARACTER SET utf8mb4);"
                    "INSERT INTO tickets VALUES (1, 'a')");
-    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota TEXT, Otra TEXT)");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota TEXT, Otra MEDIUMTEXT)");
     // The column names, then each row's Id and the length of its last column.
     auto lee = [&](int id) {
         RefRecordset rs;
