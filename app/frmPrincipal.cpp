@@ -119,7 +119,10 @@ void frmPrincipal::Form_Load() {
     CambiaUnidad(CarpetaEjecutable());
     RutaIni = ComponeRutaIni(CarpetaEjecutable(), NombreBaseEjecutable());
     DeConexionRemota::CreaObjeto(BaseEspejo(), "BasesDD", "mktv5");
-    if (!modComun::IniciaEntorno(RutaIni)) Unload();
+    if (!modComun::IniciaEntorno(RutaIni)) {
+        estadoAlSalir_ = estado_salida::SinInstalacion;
+        Unload();
+    }
     AsignaConexiones(*modComun::ObjLibMKRA, RutaIni, *modComun::BaseOrigen, BaseEspejo());
     PreparaFechas();
     Label3->Caption(ResumenConexiones(modComun::BaseOrigen->Servidor(), modComun::BaseOrigen->BaseDatos(),
@@ -135,7 +138,7 @@ void frmPrincipal::Form_Activate() {
 
 void frmPrincipal::Form_Unload(int16_t&) {
     modComun::LiberaObjetos();
-    End(0);
+    End(copiando_ ? estado_salida::CopiaInterrumpida : estadoAlSalir_);
 }
 
 void frmPrincipal::Unload() {
@@ -172,7 +175,10 @@ void frmPrincipal::cmdProceder_Click() {
                "Proceder") == vb::No)
         return;
     Habilita(*this, false);
-    CopiaVentas(*this, modComun::BaseOrigen, BaseEspejo(), modComun::ObjLibMKRA);
+    copiando_ = true;
+    if (!CopiaVentas(*this, modComun::BaseOrigen, BaseEspejo(), modComun::ObjLibMKRA))
+        estadoAlSalir_ = estado_salida::SinConexion;
+    copiando_ = false;
     Habilita(*this, true);
     MsgBox("Proceso terminado", vb::Information | vb::OKOnly, "Fin");
     Unload();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/EstadoSalida.h"
 #include "components/BasesDD.h"
 #include "copy/CopiaVentas.h"
 #include "platform/Ref.h"
@@ -68,4 +69,7 @@ protected:
 private:
     std::array<plataforma::MaskEdBox*, 2> mkeFecha_;
     plataforma::Ref<mktv5::BasesDD> BaseEspejo_;
+    // What the exit status will tell (see EstadoSalida.h).
+    int estadoAlSalir_ = estado_salida::Terminado;
+    bool copiando_ = false;
 };

@@ -5,6 +5,7 @@
 
 // Starting the program loads the main window; its load step is the start-up.
 int main(int argc, char** argv) {
+    plataforma::PreparaDibujo();
     QApplication app(argc, argv);
     plataforma::PreparaInterfaz(app);
     frmPrincipal ventana;

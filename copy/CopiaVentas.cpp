@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "copy/Posicion.h"
+#include "platform/QueHacer.h"
 
 using mktv5::BasesDD;
 using plataforma::Ref;
@@ -56,6 +58,25 @@ std::string Digitos(const Valor& v) { return std::to_string(v.Entero()); }
 // A Null joins a caption as the empty text, as "&" does.
 std::string TextoDe(const Valor& v) { return v.EsNulo() ? std::string() : v.Texto(); }
 
+// One of the two databases: an error raised while working on it goes up
+// naming it, so the report can tell the origin's from the mirror's.
+struct Lado {
+    const char* nombre;  // "ORIGEN" or "ESPEJO"
+    Ref<BasesDD>& base;
+};
+
+template <class F>
+decltype(auto) En(const Lado& lado, F&& f) {
+    return plataforma::Anotando(
+        [&](plataforma::Procedencia& donde) {
+            if (!donde.base.empty() || lado.base.Vacio()) return;  // the innermost knows best
+            donde.base = lado.nombre;
+            donde.servidor = lado.base->Servidor();
+            donde.baseDatos = lado.base->BaseDatos();
+        },
+        std::forward<F>(f));
+}
+
 // The new row: AddNew, every field of the source's row, Update.
 void InsertaFila(Ref<BasesDD>& BaseEspejo, BasesDD::RefRecordset& origen,
                  BasesDD::RefRecordset& destino) {
@@ -64,15 +85,19 @@ void InsertaFila(Ref<BasesDD>& BaseEspejo, BasesDD::RefRecordset& origen,
     destino->Update();
 }
 
-// The operator learns which database failed and why; the password stays out.
+// The operator learns which database failed, why and what to do; the
+// password stays out.
 void AvisaConexion(VentanaCopia& ventana, const char* cual, BasesDD& base) {
     plataforma::Error fallo = base.UltimoFallo();
+    fallo.Donde().base = cual;
+    fallo.Donde().alConectar = true;
+    const std::string queHacer = plataforma::QueHacer(fallo, plataforma::EntornoDe(fallo));
     std::string texto = std::string("No se pudo abrir la conexión con la base de datos ") + cual + "." +
                         CR + CR + "Servidor: " + base.Servidor() + CR +
                         "Puerto: " + std::to_string(base.Puerto()) + CR +
                         "Base de datos: " + base.BaseDatos() + CR +
                         "Motivo: " + fallo.Description() + " (error " + std::to_string(fallo.Number()) +
-                        ")" + CR + CR +
+                        ")" + CR + CR + (queHacer.empty() ? "" : queHacer + CR + CR) +
                         "No se copió ninguna venta. Revise los datos de conexión y que el servidor "
                         "esté en marcha.";
     ventana.AvisaError("Error de conexión", texto);
@@ -80,7 +105,7 @@ void AvisaConexion(VentanaCopia& ventana, const char* cual, BasesDD& base) {
 
 } // namespace
 
-void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& BaseEspejo,
+bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& BaseEspejo,
                  Ref<mktv5::libMKRA>& mkra) {
     BasesDD::RefConexion cnOrigen, cnEspejo;
     BasesDD::RefRecordset rsTickets, rsTicketEspejo, rsDetalles, rsDetalleEspejo, rsAlmacenEspejo,
@@ -96,10 +121,16 @@ void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
         base->AbreConexion(cn, base->BaseDatos(), true, true, false, exito);
         return exito;
     };
-    auto consulta = [&](Ref<BasesDD>& base, BasesDD::RefRecordset& rs, BasesDD::RefConexion& cn,
+    const Lado origen{"ORIGEN", BaseOrigen}, espejo{"ESPEJO", BaseEspejo};
+    auto consulta = [&](const Lado& lado, BasesDD::RefRecordset& rs, BasesDD::RefConexion& cn,
                         const std::string& clausula) {
-        base->AbreConsulta(rs, cn, clausula, campos, false, encontrado);
-        return encontrado;
+        return En(lado, [&] {
+            lado.base->AbreConsulta(rs, cn, clausula, campos, false, encontrado);
+            return encontrado;
+        });
+    };
+    auto inserta = [&](BasesDD::RefRecordset& fuente, BasesDD::RefRecordset& destino) {
+        En(espejo, [&] { InsertaFila(BaseEspejo, fuente, destino); });
     };
 
     bool conectado = false;
@@ -114,59 +145,65 @@ void CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
     if (conectado) {
         std::string desde = mkra->FechaSQL(ventana.TextoFecha(0));
         std::string hasta = mkra->FechaSQL(ventana.TextoFecha(1));
-        consulta(BaseOrigen, rsTickets, cnOrigen,
-                 "tickets WHERE Fecha>='" + desde + "' AND Fecha<='" + hasta + "' ORDER BY Venta");
+        // What is not the mirror's here is the origin's: its recordsets.
+        En(origen, [&] {
+            consulta(origen, rsTickets, cnOrigen,
+                     "tickets WHERE Fecha>='" + desde + "' AND Fecha<='" + hasta + "' ORDER BY Venta");
 
-        const int32_t total = rsTickets->RecordCount();
-        int32_t posicion = 1;
-        const Regional regional = LeeRegional();
+            const int32_t total = rsTickets->RecordCount();
+            int32_t posicion = 1;
+            const Regional regional = LeeRegional();
 
-        while (!rsTickets->Eof()) {
-            auto& ticket = rsTickets->Fields();
-            ventana.Label1Caption("Ticket " + TextoDe(ticket.Item("Venta").Value()) + CR + "Fecha: " +
-                                  FechaCorta(ticket.Item("Fecha").Value().Fecha(), regional) + CR +
-                                  std::to_string(posicion) + " de " + std::to_string(total));
-            ventana.DoEvents();
+            while (!rsTickets->Eof()) {
+                auto& ticket = rsTickets->Fields();
+                ventana.Label1Caption("Ticket " + TextoDe(ticket.Item("Venta").Value()) + CR + "Fecha: " +
+                                      FechaCorta(ticket.Item("Fecha").Value().Fecha(), regional) + CR +
+                                      std::to_string(posicion) + " de " + std::to_string(total));
+                ventana.DoEvents();
 
-            const std::string idTicket = Digitos(ticket.Item("Id").Value());
-            if (!consulta(BaseEspejo, rsTicketEspejo, cnEspejo,
-                          "tickets WHERE Id=" + idTicket + " LIMIT 1"))
-                InsertaFila(BaseEspejo, rsTickets, rsTicketEspejo);
+                const std::string idTicket = Digitos(ticket.Item("Id").Value());
+                if (!consulta(espejo, rsTicketEspejo, cnEspejo, "tickets WHERE Id=" + idTicket + " LIMIT 1"))
+                    inserta(rsTickets, rsTicketEspejo);
 
-            consulta(BaseOrigen, rsDetalles, cnOrigen, "ticketsdetalle WHERE IdTicket=" + idTicket);
-            while (!rsDetalles->Eof()) {
-                auto& linea = rsDetalles->Fields();
-                if (!consulta(BaseEspejo, rsDetalleEspejo, cnEspejo,
-                              "ticketsdetalle WHERE Id=" + Digitos(linea.Item("Id").Value()) + " LIMIT 1"))
-                    InsertaFila(BaseEspejo, rsDetalles, rsDetalleEspejo);
+                consulta(origen, rsDetalles, cnOrigen, "ticketsdetalle WHERE IdTicket=" + idTicket);
+                while (!rsDetalles->Eof()) {
+                    auto& linea = rsDetalles->Fields();
+                    if (!consulta(espejo, rsDetalleEspejo, cnEspejo,
+                                  "ticketsdetalle WHERE Id=" + Digitos(linea.Item("Id").Value()) + " LIMIT 1"))
+                        inserta(rsDetalles, rsDetalleEspejo);
 
-                // A line without a stock row has nothing to look up: "Id= LIMIT 1"
-                // would be rejected and stop the run halfway.
-                Valor idKardex = linea.Item("IdKardex").Value();
-                if (!idKardex.EsNulo()) {
-                    const std::string almacen =
-                        "historicoalmacen WHERE Id=" + Digitos(idKardex) + " LIMIT 1";
-                    if (!consulta(BaseEspejo, rsAlmacenEspejo, cnEspejo, almacen) &&
-                        consulta(BaseOrigen, rsAlmacenOrigen, cnOrigen, almacen))
-                        InsertaFila(BaseEspejo, rsAlmacenOrigen, rsAlmacenEspejo);
+                    // A line without a stock row has nothing to look up: "Id= LIMIT 1"
+                    // would be rejected and stop the run halfway.
+                    Valor idKardex = linea.Item("IdKardex").Value();
+                    if (!idKardex.EsNulo()) {
+                        const std::string almacen =
+                            "historicoalmacen WHERE Id=" + Digitos(idKardex) + " LIMIT 1";
+                        if (!consulta(espejo, rsAlmacenEspejo, cnEspejo, almacen) &&
+                            consulta(origen, rsAlmacenOrigen, cnOrigen, almacen))
+                            inserta(rsAlmacenOrigen, rsAlmacenEspejo);
+                    }
+                    rsDetalles->MoveNext();
                 }
-                rsDetalles->MoveNext();
+                rsTickets->MoveNext();
+                posicion = copia::SiguientePosicion(posicion);
             }
-            rsTickets->MoveNext();
-            posicion = copia::SiguientePosicion(posicion);
-        }
+        });
     }
 
     // Everything is closed through the origin's object, the mirror's holders too.
-    BaseOrigen->CierraConsulta(rsAlmacenOrigen);
-    BaseOrigen->CierraConsulta(rsAlmacenEspejo);
-    BaseOrigen->CierraConsulta(rsDetalles);
-    BaseOrigen->CierraConsulta(rsDetalleEspejo);
-    BaseOrigen->CierraConsulta(rsTickets);
-    BaseOrigen->CierraConsulta(rsTicketEspejo);
-    BaseOrigen->CierraConexion(cnOrigen);
-    BaseOrigen->CierraConexion(cnEspejo);
+    auto cierra = [&](const Lado& lado, BasesDD::RefRecordset& rs) {
+        En(lado, [&] { BaseOrigen->CierraConsulta(rs); });
+    };
+    cierra(origen, rsAlmacenOrigen);
+    cierra(espejo, rsAlmacenEspejo);
+    cierra(origen, rsDetalles);
+    cierra(espejo, rsDetalleEspejo);
+    cierra(origen, rsTickets);
+    cierra(espejo, rsTicketEspejo);
+    En(origen, [&] { BaseOrigen->CierraConexion(cnOrigen); });
+    En(espejo, [&] { BaseOrigen->CierraConexion(cnEspejo); });
 
     ventana.Label1Caption("");
     ventana.Label1Visible(false);
+    return conectado;
 }

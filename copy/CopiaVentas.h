@@ -18,5 +18,7 @@ public:
 };
 
 // Copies the sales of the two boxes' date range from the origin into the mirror.
-void CopiaVentas(VentanaCopia& ventana, plataforma::Ref<mktv5::BasesDD>& BaseOrigen,
+// False when a connection could not be opened (the operator has been told),
+// so the program can end with a status that says nothing was copied.
+bool CopiaVentas(VentanaCopia& ventana, plataforma::Ref<mktv5::BasesDD>& BaseOrigen,
                  plataforma::Ref<mktv5::BasesDD>& BaseEspejo, plataforma::Ref<mktv5::libMKRA>& mkra);

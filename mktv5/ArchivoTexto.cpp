@@ -18,9 +18,10 @@ namespace {
 constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
 
 [[noreturn]] void fallo(const char* accion, const std::string& ruta, int numero) {
-    plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
-                      std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
-                          std::strerror(numero));
+    plataforma::ElevaEnArchivo(plataforma::err::ErrorAccesoArchivo,
+                               std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
+                                   std::strerror(numero),
+                               ruta);
 }
 
 // Closes on every path out, so a failed write leaves no open descriptor.

@@ -43,16 +43,16 @@ std::string carpetaBiblioteca() {
 }
 
 [[noreturn]] void falloClave(const char* accion, const std::string& ruta, int numero) {
-    Eleva(err::ErrorAccesoArchivo, std::string("No se puede ") + accion + " el archivo de clave " +
-                                       ruta + ": " + std::strerror(numero));
+    plataforma::ElevaEnArchivo(err::ErrorAccesoArchivo,
+                               std::string("No se puede ") + accion + " el archivo de clave " + ruta + ": " +
+                                   std::strerror(numero),
+                               ruta);
 }
 
 [[noreturn]] void noDescifrable(const std::string& motivo) {
     Eleva(err::ClaveNoDescifrable,
           "No se puede descifrar la credencial guardada en el almacén de configuración de "
-          "Tarvelo: " + motivo +
-              ". Borre esa entrada del almacén (tarvelo.conf) para que el programa la vuelva a "
-              "rellenar, o escríbala de nuevo.");
+          "Tarvelo: " + motivo + ".");
 }
 
 struct Clave {

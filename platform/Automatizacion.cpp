@@ -32,8 +32,7 @@ Registro& registro() {
 }
 
 [[noreturn]] void noSePuede(const std::string& nombre, const std::string& motivo) {
-    Eleva(err::NoSePuedeCrearObjeto,
-          "El componente ActiveX no puede crear el objeto \"" + nombre + "\": " + motivo);
+    Eleva(err::NoSePuedeCrearObjeto, "No se puede crear el objeto \"" + nombre + "\": " + motivo);
 }
 
 // Libraries stay loaded for the whole run: their objects' code lives there.
@@ -43,14 +42,18 @@ Fabrica fabrica(const std::string& biblioteca, const std::string& nombre) {
     if (biblioteca.empty() || biblioteca.find('/') != std::string::npos)
         noSePuede(nombre, "nombre de biblioteca no válido");
     std::string carpeta = r.carpeta.empty() ? CarpetaEjecutable() : r.carpeta;
-    std::string ruta = carpeta + "/lib" + biblioteca + ".so";
+    const std::string archivo = "lib" + biblioteca + ".so";
+    const std::string ruta = carpeta + "/" + archivo;
     void* h = ::dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = ::dlerror();
-        noSePuede(nombre, "no se puede cargar la biblioteca " + ruta + " (" + (e ? e : "") + ")");
+        noSePuede(nombre, "no se puede cargar la biblioteca de componentes " + archivo +
+                              ", que debe estar en la carpeta del programa, " + carpeta + " (" +
+                              (e ? e : "") + ")");
     }
     auto f = reinterpret_cast<Fabrica>(::dlsym(h, "CreaComponente"));
-    if (!f) noSePuede(nombre, "la biblioteca " + ruta + " no es una biblioteca de componentes");
+    if (!f)
+        noSePuede(nombre, ruta + " no es la biblioteca de componentes " + archivo + " de este programa");
     r.bibliotecas.emplace(biblioteca, f);
     return f;
 }
@@ -59,7 +62,7 @@ std::shared_ptr<Objeto> crea(const std::string& biblioteca, const std::string& c
                              const std::string& nombre) {
     Fabrica f = fabrica(biblioteca, nombre);
     Objeto* o = f(clase.c_str());
-    if (!o) noSePuede(nombre, "la clase " + clase + " no existe en la biblioteca " + biblioteca);
+    if (!o) noSePuede(nombre, "la biblioteca de componentes lib" + biblioteca + ".so no tiene la clase " + clase);
     return std::shared_ptr<Objeto>(o);
 }
 } // namespace

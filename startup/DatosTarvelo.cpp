@@ -1,5 +1,6 @@
 #include "startup/DatosTarvelo.h"
 
+#include "platform/Error.h"
 #include "platform/Proceso.h"
 #include "platform/gui/MsgBox.h"
 #include "settings/Configuracion.h"
@@ -23,6 +24,13 @@ std::string RutaDeTarvelo(const std::string& RutaIni, const std::string& carpeta
 }
 
 bool Falta(const std::string& valor) { return QuitaEspacios(valor).empty(); }
+
+// A stored credential, deciphered; when it does not decipher, the error
+// report names the entry.
+std::string Descifrada(const std::string& entrada) {
+    return plataforma::Anotando([&](plataforma::Procedencia& donde) { donde.entrada = entrada; },
+                                [&] { return ObjUtilerias->DesEncripta(ObjDelRegistro->DatosTrv(entrada)); });
+}
 } // namespace
 
 bool CargaDatosTarvelo(const std::string& RutaIni) {
@@ -56,8 +64,8 @@ bool CargaDatosTarvelo(const std::string& RutaIni) {
                                        ObjUtilerias->Encripta(BaseOrigen->Contrasena()));
 
     // Loaded as stored, spaces included.
-    BaseOrigen->Contrasena(ObjUtilerias->DesEncripta(ObjDelRegistro->DatosTrv("MySQLPassword")));
-    BaseOrigen->Usuario(ObjUtilerias->DesEncripta(ObjDelRegistro->DatosTrv("MySQLUsuario")));
+    BaseOrigen->Contrasena(Descifrada("MySQLPassword"));
+    BaseOrigen->Usuario(Descifrada("MySQLUsuario"));
     BaseOrigen->Puerto(configuracion::PuertoDelRegistro(ObjDelRegistro->DatosTrv("MySQLPuerto"),
                                                         "MySQLPuerto", registro));
     BaseOrigen->Servidor(ObjDelRegistro->DatosTrv("MySQLServer"));

@@ -1,5 +1,10 @@
 #include "platform/gui/Etiqueta.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyleOption>
+
 #include "platform/gui/Texto.h"
 
 namespace plataforma {
@@ -9,9 +14,65 @@ Etiqueta::Etiqueta(QWidget* padre) : QLabel(padre) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+bool Etiqueta::PorPiezas() const {
+    return textFormat() == Qt::PlainText && alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+           layoutDirection() == Qt::LeftToRight && frameWidth() == 0 && indent() <= 0 && !buddy() &&
+           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+}
+
+QRect Etiqueta::Zona() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+
 void Etiqueta::Caption(const std::string& texto) {
     caption_ = texto;
-    setText(ConSaltosDeLinea(texto));
+    mostrado_ = ConSaltosDeLinea(texto);
+    const bool antes = !renglones_.Vacio();
+    QRegion cambios;
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) {
+        renglones_.Vacia();
+        setText(mostrado_);
+        return;
+    }
+    if (!antes || testAttribute(Qt::WA_UpdatesDisabled)) {
+        setText(mostrado_);
+        return;
+    }
+    // QLabel keeps the text for its readers and sizes, but would repaint
+    // the whole label: only the pieces that changed are repainted.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(mostrado_);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update(cambios.translated(Zona().topLeft()));
+}
+
+void Etiqueta::Reprepara() {
+    QRegion cambios;
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) renglones_.Vacia();
+}
+
+void Etiqueta::paintEvent(QPaintEvent* e) {
+    if (renglones_.Vacio() || !PorPiezas() || text() != mostrado_) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    QStyleOption opcion;
+    opcion.initFrom(this);
+    // The colour the style gives a label's text in the label's state.
+    p.setPen(opcion.palette.color(foregroundRole()));
+    renglones_.Dibuja(p, Zona().topLeft(), e->rect());
+}
+
+void Etiqueta::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::LayoutDirectionChange)
+        Reprepara();
+}
+
+void Etiqueta::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    Reprepara();
 }
 
 } // namespace plataforma

@@ -3,18 +3,34 @@
 
 #include <string>
 
+#include "platform/gui/Renglones.h"
+
 namespace plataforma {
 
 // A label (VB Label): its Caption shows each character 13 as a line break
-// and reads back as it was given.
+// and reads back as it was given. A caption whose lines fit is drawn from
+// pieces laid out once, and a new caption repaints only what changed, so a
+// progress caption set for every row costs little.
 class Etiqueta : public QLabel {
 public:
     explicit Etiqueta(QWidget* padre = nullptr);
     std::string Caption() const { return caption_; }
     void Caption(const std::string& texto);
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    // Drawn from the pieces: plain text from the top left, as QLabel would.
+    bool PorPiezas() const;
+    QRect Zona() const;
+    void Reprepara();
+
     std::string caption_;
+    QString mostrado_;
+    Renglones renglones_;
 };
 
 } // namespace plataforma

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/QueHacer.h"
 #include "platform/gui/MsgBox.h"
 
 namespace plataforma {
@@ -56,11 +57,16 @@ void CompruebaFin() {
     if (fin().estado) throw FinDelProceso{*fin().estado};
 }
 
-void InformaError(int numero, const std::string& descripcion) {
-    MsgBox("Se ha producido el error nº " + std::to_string(numero) + ":\r\n" + descripcion +
-               "\r\n\r\nEl programa se cerrará.",
-           vb::Critical | vb::OKOnly, "Error en tiempo de ejecución");
-    End(1);
+void InformaError(const Error& e) {
+    std::string texto = "Se ha producido el error nº " + std::to_string(e.Number()) + ":\r\n" + e.Description();
+    // Where it came from and what to do, when that is known: the driver's
+    // text alone tells an operator neither.
+    std::string anexo;
+    for (const std::string& linea : {LineaDeProcedencia(e.Donde()), QueHacer(e, EntornoDe(e))})
+        if (!linea.empty()) anexo += linea + "\r\n";
+    if (!anexo.empty()) texto += "\r\n\r\n" + anexo.substr(0, anexo.size() - 2);
+    MsgBox(texto + "\r\n\r\nEl programa se cerrará.", vb::Critical | vb::OKOnly, "Error en tiempo de ejecución");
+    End(EstadoDeError);
 }
 
 void EjecutaManejador(const std::function<void()>& manejador) {
@@ -71,13 +77,13 @@ void EjecutaManejador(const std::function<void()>& manejador) {
         } catch (const FinDelProceso&) {
             throw;
         } catch (const Error& e) {
-            InformaError(e.Number(), e.Description());
+            InformaError(e);
         } catch (const std::bad_alloc&) {
-            InformaError(7, "Memoria insuficiente");
+            InformaError(Error(7, "Memoria insuficiente"));
         } catch (const std::exception& e) {
-            InformaError(51, std::string("Error interno: ") + e.what());
+            InformaError(Error(51, std::string("Error interno: ") + e.what()));
         } catch (...) {
-            InformaError(51, "Error interno de tipo desconocido");
+            InformaError(Error(51, "Error interno de tipo desconocido"));
         }
     } catch (const FinDelProceso&) {
         // recorded by End; the handler simply stops here
@@ -85,9 +91,9 @@ void EjecutaManejador(const std::function<void()>& manejador) {
         // The report itself failed: end without another box.
         if (!fin().prueba) {
             std::fflush(nullptr);
-            std::_Exit(1);
+            std::_Exit(EstadoDeError);
         }
-        if (!fin().estado) fin().estado = 1;
+        if (!fin().estado) fin().estado = EstadoDeError;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Error.h"
+
 namespace plataforma {
 
 // End: the process ends at once with `estado`. In production it flushes and
@@ -34,7 +36,10 @@ void CompruebaFin();
 // leaves this function, so no exception crosses the event loop.
 void EjecutaManejador(const std::function<void()>& manejador);
 
-// The platform's error report: the message box, then End(1).
-[[noreturn]] void InformaError(int numero, const std::string& descripcion);
+// The platform's error report: a message box with the error's number and
+// description, where it came from and what to do when known; then
+// End(EstadoDeError).
+constexpr int EstadoDeError = 1;
+[[noreturn]] void InformaError(const Error& e);
 
 } // namespace plataforma

@@ -48,6 +48,8 @@ void enviaTeclas(const std::string& teclas) {
 }
 } // namespace
 
+void PreparaDibujo() { qputenv("QT_XCB_NO_MITSHM", "1"); }
+
 void PreparaInterfaz(QApplication& app) {
     auto* qt = new QTranslator(&app);
     if (qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -6,6 +6,12 @@ class QWidget;
 
 namespace plataforma {
 
+// Once per run, before the QApplication: on X the window's contents go
+// to the server as plain image requests instead of shared memory, whose
+// reuse makes each repaint wait for the server to finish drawing the
+// previous one (a round trip for every caption during a copy).
+void PreparaDibujo();
+
 // Once per run, after the QApplication: Qt's own Spanish texts (when the
 // translation is installed) and SendKeys acting on the active window.
 void PreparaInterfaz(QApplication& app);

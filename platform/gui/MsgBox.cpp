@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/gui/AnchoDeCaja.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Texto.h"
 
@@ -25,12 +26,14 @@ int MsgBox(const std::string& texto, int botones, const std::string& titulo) {
         auto* no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
         caja.setDefaultButton((botones & vb::DefaultButton2) ? no : si);
         caja.setEscapeButton(no);
+        DejaSitioAlTitulo(caja);  // after the buttons and icon: they lay the box out anew
         caja.exec();
         respuesta = caja.clickedButton() == si ? vb::Yes : vb::No;
     } else {
         auto* aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         caja.setDefaultButton(aceptar);
         caja.setEscapeButton(aceptar);
+        DejaSitioAlTitulo(caja);  // after the buttons and icon: they lay the box out anew
         caja.exec();
     }
     // The process may have ended while the box let events in.

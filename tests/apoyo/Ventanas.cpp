@@ -42,6 +42,7 @@ void Respondedor::revisa() {
     c.texto = caja->text().toStdString();
     c.icono = caja->icon();
     c.modal = caja->isModal();
+    c.ancho = caja->width();
     // buttons() is not in the order shown: left to right is.
     std::vector<std::pair<int, std::string>> orden;
     for (QAbstractButton* b : caja->buttons()) orden.emplace_back(b->x(), sinAmpersand(b->text()));

@@ -48,6 +48,7 @@ struct CajaMensaje {
     std::string porDefecto;            // text of the default button
     std::string pulsado;               // what the answerer pressed
     bool modal = false;
+    int ancho = 0;                     // of the box as shown, in pixels
 };
 
 // While it lives, every modal message box that opens is recorded and

@@ -219,7 +219,7 @@ struct CasoAlerta {
 };
 
 std::string TextoAlerta(const std::string& clase) {
-    return "Error nº 429, El componente ActiveX no puede crear el objeto \"mktv5." + clase +
+    return "Error nº 429, No se puede crear el objeto \"mktv5." + clase +
            "\": la clase no está registrada\nIntentanto crear \"mktv5." + clase + "\"";
 }
 
@@ -276,9 +276,16 @@ TEST_F(Ventana, SinBibliotecaElInformeVaPrimero) {
     ASSERT_EQ(r.Cajas().size(), 1u);
     EXPECT_EQ(r.Cajas()[0].titulo, "Error en tiempo de ejecución");
     EXPECT_EQ(r.Cajas()[0].icono, QMessageBox::Critical);
-    EXPECT_NE(r.Cajas()[0].texto.find("Se ha producido el error nº 429:\nEl componente ActiveX no puede crear el objeto \"mktv5.BasesDD\""),
-              std::string::npos)
-        << r.Cajas()[0].texto;
+    // The library by its file name and where it must lie, then what to do.
+    const std::string& texto = r.Cajas()[0].texto;
+    const std::string principio = "Se ha producido el error nº 429:\nNo se puede crear el objeto \"mktv5.BasesDD\": no se "
+                               "puede cargar la biblioteca de componentes libmktv5.so, que debe estar en la "
+                               "carpeta del programa, " + vacia.Ruta() + " (";
+    EXPECT_EQ(texto.substr(0, principio.size()), principio);
+    const std::string final = ")\n\nInstale de nuevo el programa: la biblioteca de componentes libmktv5.so debe "
+                              "estar en la carpeta del programa.\n\nEl programa se cerrará.";
+    EXPECT_TRUE(texto.ends_with(final)) << texto;
+    EXPECT_EQ(texto.find("ActiveX"), std::string::npos);
     EXPECT_EQ(EstadoFin(), 1);
     EXPECT_FALSE(f.isVisible());
 }
@@ -291,7 +298,7 @@ TEST_F(Ventana, SinInstalacionTerminaSinMostrarse) {
     frmPrincipal f;
     EXPECT_FALSE(prueba::CargaYMuestra(f));
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Atención"});
-    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_EQ(EstadoFin(), 2);  // not the status of a finished run
     EXPECT_FALSE(f.isVisible());
     // Neither the boxes were prepared nor the summary written.
     EXPECT_EQ(f.mkeFecha(0).Mask(), "");
@@ -539,7 +546,7 @@ TEST_F(Ventana, CerrarDuranteLaCopiaTerminaAhi) {
     f.mkeFecha(1).Text("06/03/2010");
     f.cmdProceder->click();
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
-    EXPECT_EQ(EstadoFin(), 0);
+    EXPECT_EQ(EstadoFin(), 4);  // the copy did not finish
     EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
     // Nothing ran after the end: the ticket's insert, enabling the window.
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");

@@ -123,9 +123,67 @@ TEST_F(CopiaVentasProceder, OrigenQueNoConectaSeAvisaAntesDelFin) {
     EXPECT_NE(aviso.texto.find("ORIGEN"), std::string::npos) << aviso.texto;
     EXPECT_NE(aviso.texto.find("no_existe_tarvelo"), std::string::npos) << aviso.texto;
     EXPECT_EQ(aviso.texto.find(Servidor().clave), std::string::npos) << aviso.texto;
-    EXPECT_EQ(plataforma::EstadoFin(), 0);
+    EXPECT_NE(aviso.texto.find("(error 1049)\n\nEl servidor no tiene esa base de datos: escriba el nombre correcto "
+                               "en «Base de datos» de la sección [Origen] del archivo de configuración"),
+              std::string::npos)
+        << aviso.texto;
+    EXPECT_EQ(plataforma::EstadoFin(), 3);  // nothing was copied
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
     EXPECT_FALSE(f.Label1->isVisible());
+}
+
+// A table missing from one database: the report names that database, its
+// server and name, and says what to do.
+TEST_F(CopiaVentasProceder, ElInformeDiceDeQueBaseVieneElError) {
+    struct Caso {
+        const char* base;
+        BaseTemporal* donde;
+        const char* tabla;
+        const char* queHacer;
+    };
+    const Caso casos[] = {
+        {"ESPEJO", &espejo, "historicoalmacen",
+         "El espejo debe tener las tablas tickets, ticketsdetalle e historicoalmacen con las mismas columnas "
+         "que el origen: créelas con el SHOW CREATE TABLE de cada tabla del origen."},
+        {"ORIGEN", &origen, "ticketsdetalle", "Compruebe que «Base de datos» de la sección [Origen] del archivo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.base);
+        LimpiaEstado();
+        c.donde->Ejecuta(std::string("DROP TABLE ") + c.tabla);
+        Respondedor r({"Sí", "Aceptar"});
+        frmPrincipal f;
+        Procede(f);
+        ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
+        const std::string& texto = r.Cajas()[1].texto;
+        EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 1146:\n")) << texto;
+        const std::string procedencia = std::string("\n\nBase de datos ") + c.base + " (servidor «" +
+                                        Servidor().servidor + "», base de datos «" + c.donde->Nombre() + "»).\n" +
+                                        c.queHacer;
+        EXPECT_NE(texto.find(procedencia), std::string::npos) << texto;
+        EXPECT_TRUE(texto.ends_with("\n\nEl programa se cerrará.")) << texto;
+        EXPECT_EQ(plataforma::EstadoFin(), 1);
+        c.donde->Ejecuta("DROP TABLE IF EXISTS tickets, ticketsdetalle, historicoalmacen");
+        c.donde->Ejecuta(EsquemaVentas);
+        if (c.donde == &origen) origen.Ejecuta(Ventas());
+    }
+}
+
+// A mirror whose database name was left blank connects to no database: its
+// first query is refused, and the report says where the name goes.
+TEST_F(CopiaVentasProceder, BaseDelEspejoEnBlanco) {
+    Respondedor r({"Sí", "Aceptar"});
+    frmPrincipal f;
+    Procede(f, [&] { f.BaseEspejo()->BaseDatos(""); });
+    ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
+    const std::string& texto = r.Cajas()[1].texto;
+    EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 1046:\n")) << texto;
+    EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor +
+                         "», base de datos «»).\nEscriba el nombre de la base de datos en «Base de datos» de la "
+                         "sección [Espejo] del archivo de configuración "),
+              std::string::npos)
+        << texto;
+    for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
 }
 
 // The mirror's session killed while the fourth ticket's caption shows: the
@@ -150,7 +208,14 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
         EXPECT_EQ(matadas, 1);
         ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
         EXPECT_EQ(r.Cajas()[1].icono, QMessageBox::Critical);
-        std::cout << "informe: " << r.Cajas()[1].texto << "\n";
+        // Which database, and that running the range again completes the copy.
+        const std::string& texto = r.Cajas()[1].texto;
+        EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor + "», base de datos «" +
+                             espejo.Nombre() + "»).\nSe perdió la conexión con el servidor: cuando vuelva a "
+                             "responder, las filas ya copiadas se quedan en el espejo; copie otra vez el mismo "
+                             "rango de fechas y la copia se completará.\n\nEl programa se cerrará."),
+                  std::string::npos)
+            << texto;
         EXPECT_EQ(plataforma::EstadoFin(), 1);
         EXPECT_FALSE(f.isEnabled());
         EXPECT_TRUE(f.Label1->isVisible());

@@ -114,7 +114,7 @@ class ProgramaInstalado(unittest.TestCase):
         self.escritorio.teclas("Return")
         self.escritorio.espera_ventana("Fin", self.programa)
         self.escritorio.teclas("Return")
-        self.termina_con(0)
+        self.termina_con(3)  # nothing copied: not the status of a finished copy
         for t in apoyo.TABLAS:
             self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
 
@@ -133,6 +133,24 @@ class ProgramaInstalado(unittest.TestCase):
                                     self.origen)[0][0]
         self.assertEqual(self.servidor.sql("SELECT Id FROM tickets", self.espejo), [[primero]])
         self.assertEqual(self.servidor.cuenta(self.espejo, "ticketsdetalle"), 1)
+
+    def test_cerrar_durante_la_copia_termina_con_estado_4(self):
+        self.bases_de_venta(tickets=3000)
+        self.instalacion_lista()
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        self.confirma_copia("01/09/2025", "31/12/2025")
+        # Once the first tickets are in, the title bar's close button.
+        e._espera(lambda: self.servidor.cuenta(self.espejo, "tickets") > 0, 60,
+                  "la copia no empieza", self.programa)
+        e.pulsa_cerrar(ventana)
+        self.termina_con(4)
+        self.assertEqual(e.ventanas("Fin"), [])
+        copiados = self.servidor.cuenta(self.espejo, "tickets")
+        total = int(self.servidor.escalar(
+            "SELECT COUNT(*) FROM tickets WHERE Fecha BETWEEN '2025-09-01' AND '2025-12-31'", self.origen))
+        self.assertLess(copiados, total, "la copia tenía que quedar a medias")
 
     def test_no_deja_la_ventana_abierta_y_cerrarla_termina_bien(self):
         self.bases_de_venta(tickets=40)
@@ -195,6 +213,35 @@ class ProgramaInstalado(unittest.TestCase):
         despues = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.assertEqual(despues, antes)
 
+    def test_enlaces_del_paquete_debian(self):
+        # As the Debian package leaves them: beside the program the settings
+        # file and the key file are links into another folder, where the
+        # key is already made and the settings file is empty.
+        c = self.carpetas
+        datos = os.path.join(c.temporal, "datos")
+        os.makedirs(datos)
+        clave = os.urandom(32)
+        with open(os.path.join(datos, "mktv5.key"), "wb") as f:
+            f.write(clave)
+        open(os.path.join(datos, "copiaventas.ini"), "w").close()
+        for nombre in ("copiaventas.ini", "mktv5.key"):
+            os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))
+        antes = sorted(os.listdir(c.app))
+        c.escribe_almacen(c.app, {"servidor": "127.0.0.1"})
+        for _ in range(2):  # the second start deciphers what the first enciphered
+            self.arranca()
+            self.escritorio.pulsa_cerrar(self.ventana_principal())
+            self.termina_con(0)
+
+        self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(dict(apoyo.lee_ini(os.path.join(datos, "copiaventas.ini"))[0][1]),
+                         {"Ruta de Tarvelo": c.app})
+        with open(os.path.join(datos, "mktv5.key"), "rb") as f:
+            self.assertEqual(f.read(), clave)
+        self.assertEqual(sorted(os.listdir(c.app)), sorted(antes + ["tarvelo.conf"]))
+        self.assertEqual(sorted(os.listdir(datos)), ["copiaventas.ini", "mktv5.key"])
+        self.assertNotEqual(apoyo.lee_almacen(c.app)["MySQLUsuario"], USUARIO_DEFECTO)
+
     def test_sin_instalacion_avisa_y_termina(self):
         # No settings file and no store beside the program: the installation
         # is looked for in the program's folder and is not there.
@@ -203,7 +250,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.espera_ventana("Atención", self.programa)
         self.assertEqual(e.ventanas(VENTANA), [], "la ventana principal no debe mostrarse")
         e.teclas("Return")
-        self.termina_con(0)
+        self.termina_con(2)
         self.assertEqual(apoyo.lee_ini(self.carpetas.ini),
                          [("Conexión", [("Ruta de Tarvelo", self.carpetas.app)])])
 

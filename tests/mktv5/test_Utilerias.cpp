@@ -30,9 +30,6 @@ protected:
             "No se puede descifrar la credencial guardada en el almacén de configuración de "
             "Tarvelo: "))
             << e.Description();
-        EXPECT_NE(e.Description().find("Borre esa entrada del almacén (tarvelo.conf) para que el "
-                                       "programa la vuelva a rellenar, o escríbala de nuevo."),
-                  std::string::npos);
         if (!plano.empty()) {
             EXPECT_EQ(e.Description().find(plano), std::string::npos);
         }

@@ -35,7 +35,7 @@ const std::pair<const char*, bool (*)(const std::shared_ptr<Objeto>&)> clases[] 
 void noSeCrea(const std::function<void()>& crea, const std::string& nombre) {
     auto e = prueba::ErrorDe(crea);
     EXPECT_EQ(e.Number(), err::NoSePuedeCrearObjeto) << nombre;
-    EXPECT_TRUE(e.Description().starts_with("El componente ActiveX no puede crear el objeto \"" +
+    EXPECT_TRUE(e.Description().starts_with("No se puede crear el objeto \"" +
                                             nombre + "\""))
         << e.Description();
 }

@@ -393,6 +393,38 @@ TEST_F(DatosTarvelo, ArranqueConArchivosDeWindows) {
     std::filesystem::remove(rutaIni);
 }
 
+// A stored credential that does not decipher: the report names the entry and
+// says that the key file must travel with the installation.
+TEST_F(DatosTarvelo, CredencialQueNoSeDescifraNombraSuEntrada) {
+    const std::string rutaIni = RutaIniDeLaVentana();
+    for (const std::string entrada : {"MySQLPassword", "MySQLUsuario"}) {
+        SCOPED_TRACE(entrada);
+        prueba::LimpiaEstado();
+        plataforma::FijaCarpetaComponentes(CARPETA_COMPONENTES);
+        OlvidaMensajes();
+        EscribeArchivo(rutaIni, "[Conexión]\nRuta de Tarvelo=" + Otra + "\n");
+        const std::string buena = entrada == "MySQLPassword" ? "MySQLUsuario" : "MySQLPassword";
+        EscribeArchivo(Otra + "/tarvelo.conf", "servidor=caja1\n" + entrada + "=v1:AAAA\n" + buena + "=" +
+                                                   Cifra("x") + "\n");
+        frmPrincipal f;
+        EXPECT_FALSE(prueba::CargaYMuestra(f));
+        EXPECT_EQ(plataforma::EstadoFin(), 1);
+        ASSERT_EQ(Mensajes().size(), 1u);
+        const std::string& texto = Mensajes()[0].texto;
+        EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 513:\nNo se puede descifrar la credencial "
+                                      "guardada en el almacén de configuración de Tarvelo: "))
+            << texto;
+        EXPECT_TRUE(texto.ends_with(".\n\nBorre la entrada " + entrada +
+                                    " del almacén de Tarvelo (tarvelo.conf) para que el programa la vuelva a "
+                                    "rellenar, o escríbala de nuevo; el archivo de clave mktv5.key debe ir "
+                                    "siempre con la instalación, junto a libmktv5.so (también en sus copias y "
+                                    "traslados): sin él no se pueden leer las credenciales cifradas.\n\nEl "
+                                    "programa se cerrará."))
+            << texto;
+    }
+    std::filesystem::remove(rutaIni);
+}
+
 // A "Puerto" that is no number ends the start-up through the window with the
 // platform's error report, before any "Espejo" key and before the window shows.
 TEST_F(DatosTarvelo, PuertoVacioTerminaElArranquePorLaVentana) {

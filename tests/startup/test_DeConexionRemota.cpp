@@ -35,13 +35,13 @@ struct CasoFallo {
 TEST_F(CreaObjetoPrueba, FalloAvisaYNoTocaElContenedor) {
     const CasoFallo casos[] = {
         {"clase retirada", "libMKRA", "mktv5", true,
-         "Error nº 429, El componente ActiveX no puede crear el objeto \"mktv5.libMKRA\": la clase no "
+         "Error nº 429, No se puede crear el objeto \"mktv5.libMKRA\": la clase no "
          "está registrada\nIntentanto crear \"mktv5.libMKRA\""},
         {"clase de otro tipo", "DeMonedas", "mktv5", false,
          "Error nº 13, No coinciden los tipos\nIntentanto crear \"mktv5.DeMonedas\""},
         {"clase que no existe", "NoHay", "mktv5", false,
-         "Error nº 429, El componente ActiveX no puede crear el objeto \"mktv5.NoHay\": la clase NoHay "
-         "no existe en la biblioteca mktv5\nIntentanto crear \"mktv5.NoHay\""},
+         "Error nº 429, No se puede crear el objeto \"mktv5.NoHay\": la biblioteca de "
+         "componentes libmktv5.so no tiene la clase NoHay\nIntentanto crear \"mktv5.NoHay\""},
     };
     for (bool lleno : {false, true}) {
         for (const auto& c : casos) {

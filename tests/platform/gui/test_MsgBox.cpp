@@ -1,5 +1,7 @@
 #include "platform/gui/MsgBox.h"
 
+#include <QFontMetrics>
+
 #include "tests/apoyo/Ventanas.h"
 
 using namespace plataforma;
@@ -46,4 +48,23 @@ TEST_F(MsgBoxPrueba, RetornoDeCarroEsSaltoDeLinea) {
     EXPECT_EQ(r.Cajas()[0].pulsado, "Aceptar");
 }
 
+} // namespace
+
+namespace {
+// A window manager's title bar draws the title bold beside its icon and
+// buttons (openbox's default: "sans 8 bold", buttons about 20 px each):
+// the box is wide enough that no title is cut.
+TEST_F(MsgBoxPrueba, ElTituloCabeEnteroEnLaBarra) {
+    QFont barra(QStringLiteral("Sans"));
+    barra.setPointSize(8);
+    barra.setBold(true);
+    const QFontMetrics m(barra);
+    for (const char* titulo : {"Error en tiempo de ejecución", "Error de conexión", "Fin", "Atención"}) {
+        SCOPED_TRACE(titulo);
+        prueba::Respondedor r;
+        MsgBox("Proceso terminado", vb::Critical | vb::OKOnly, titulo);
+        ASSERT_EQ(r.Cajas().size(), 1u);
+        EXPECT_GE(r.Cajas()[0].ancho, m.horizontalAdvance(QString::fromUtf8(titulo)) + 4 * 20 + 2 * 8);
+    }
+}
 } // namespace

@@ -1,0 +1,125 @@
+#include "platform/gui/Renglones.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plataforma {
+
+namespace {
+// Captions that change more than digits would grow the store without end.
+constexpr size_t MaximoPiezas = 256;
+// Room for a glyph that reaches past its advance.
+constexpr int Margen = 2;
+} // namespace
+
+void Renglones::CambiaFuente(const QFont& fuente) {
+    fuente_ = fuente;
+    piezas_.clear();
+    renglones_.clear();
+    anteriores_.clear();
+    arriba_.clear();
+    const QFontMetricsF fm(fuente);
+    altoExacto_ = fm.height();
+    alto_ = static_cast<int>(std::ceil(altoExacto_));
+    interlinea_ = fm.leading();
+}
+
+const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
+    auto it = piezas_.find(texto);
+    if (it == piezas_.end()) {
+        Pieza p;
+        const QString t = texto.toString();
+        p.texto.setText(t);
+        p.texto.setTextFormat(Qt::PlainText);
+        p.texto.prepare(QTransform(), fuente_);
+        p.ancho = QFontMetricsF(fuente_).horizontalAdvance(t);
+        it = piezas_.emplace(t, std::move(p)).first;
+    }
+    return &it->second;
+}
+
+void Renglones::Vacia() {
+    renglones_.clear();
+    anteriores_.clear();
+}
+
+bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QRegion& cambios) {
+    bool todo = false;
+    if (fuente != fuente_ || piezas_.size() > MaximoPiezas) {
+        CambiaFuente(fuente);
+        todo = true;
+    }
+    std::swap(renglones_, anteriores_);
+    size_t n = 0;
+    bool cabe = true;
+    for (QStringView linea : QStringView(texto).split(u'\n')) {
+        if (renglones_.size() <= n) renglones_.emplace_back();
+        Renglon& r = renglones_[n++];
+        r.clear();
+        qreal x = 0;
+        for (qsizetype i = 0; i < linea.size();) {
+            qsizetype j = i + 1;
+            if (!linea[i].isDigit())
+                while (j < linea.size() && !linea[j].isDigit()) ++j;
+            const Pieza* p = PiezaDe(linea.mid(i, j - i));
+            r.push_back({p, x});
+            x += p->ancho;
+            i = j;
+        }
+        cabe = cabe && x <= ancho;
+    }
+    renglones_.resize(n);
+    if (!cabe) {
+        Vacia();
+        return false;
+    }
+
+    // Each line's top as the platform's text drawing places it: the
+    // leading between lines, each line on a whole pixel; also for lines
+    // the previous caption had beyond these.
+    const size_t lineas = std::max(renglones_.size(), todo ? 0 : anteriores_.size());
+    arriba_.resize(lineas);
+    qreal alto = -interlinea_;
+    for (size_t i = 0; i < lineas; ++i) {
+        alto = std::ceil(alto + interlinea_);
+        arriba_[i] = static_cast<int>(alto);
+        alto += altoExacto_;
+    }
+
+    cambios = QRegion();
+    if (todo) {
+        cambios = QRect(-Margen, 0, ancho + 2 * Margen, static_cast<int>(std::ceil(alto)) + 1);
+        return true;
+    }
+    static const Renglon vacio;
+    for (size_t i = 0; i < lineas; ++i) {
+        const Renglon& ahora = i < renglones_.size() ? renglones_[i] : vacio;
+        const Renglon& antes = i < anteriores_.size() ? anteriores_[i] : vacio;
+        size_t k = 0;
+        while (k < ahora.size() && k < antes.size() && ahora[k].pieza == antes[k].pieza) ++k;
+        if (k == ahora.size() && k == antes.size()) continue;
+        const qreal desde = k < ahora.size() ? ahora[k].x : antes[k].x;
+        const qreal hasta = std::max(Ancho(ahora), Ancho(antes));
+        const int x0 = static_cast<int>(std::floor(desde)) - Margen;
+        cambios += QRect(x0, arriba_[i], static_cast<int>(std::ceil(hasta)) + Margen - x0, alto_ + 1);
+    }
+    arriba_.resize(renglones_.size());
+    return true;
+}
+
+void Renglones::Dibuja(QPainter& p, QPoint origen, const QRect& zona) const {
+    for (size_t i = 0; i < renglones_.size(); ++i) {
+        const int y = origen.y() + arriba_[i];
+        if (y > zona.bottom() || y + alto_ < zona.top()) continue;
+        for (const Trozo& t : renglones_[i]) {
+            const qreal x = origen.x() + t.x;
+            if (x > zona.right() + Margen || x + t.pieza->ancho < zona.left() - Margen) continue;
+            p.drawStaticText(QPointF(x, y), t.pieza->texto);
+        }
+    }
+}
+
+} // namespace plataforma

@@ -1,0 +1,58 @@
+#pragma once
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QStaticText>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QPainter;
+
+namespace plataforma {
+
+// The lines of a plain-text caption, each made of pieces laid out once and
+// kept: a digit alone, or a run of other characters. A caption that changes
+// a few digits at a time (a progress count) is drawn from text already
+// shaped, and only the pieces that changed need repainting.
+class Renglones {
+public:
+    // Lays out `texto` (lines broken by '\n') in `fuente`. False when a line
+    // does not fit in `ancho` pixels: then nothing is laid out. Otherwise
+    // `cambios` gets where, from the origin, the drawing changed.
+    bool Prepara(const QString& texto, const QFont& fuente, int ancho, QRegion& cambios);
+    void Vacia();
+    bool Vacio() const { return renglones_.empty(); }
+
+    // Draws the lines from `origen`, skipping pieces outside `zona`.
+    void Dibuja(QPainter& p, QPoint origen, const QRect& zona) const;
+
+private:
+    struct Pieza {
+        QStaticText texto;
+        qreal ancho = 0;
+    };
+    struct Trozo {
+        const Pieza* pieza;
+        qreal x;
+    };
+    using Renglon = std::vector<Trozo>;
+
+    const Pieza* PiezaDe(QStringView texto);
+    void CambiaFuente(const QFont& fuente);
+    static qreal Ancho(const Renglon& r) { return r.empty() ? 0 : r.back().x + r.back().pieza->ancho; }
+
+    QFont fuente_;
+    std::map<QString, Pieza, std::less<>> piezas_;
+    std::vector<Renglon> renglones_, anteriores_;
+    std::vector<int> arriba_;  // each line's top, as the platform's text layout places it
+    int alto_ = 0;             // one line's height
+    qreal interlinea_ = 0;
+    qreal altoExacto_ = 0;
+};
+
+} // namespace plataforma
