@@ -668,6 +668,64 @@ TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
         }
 }
 
+// Column names, then each row's values, of a query through BasesDD...
+std::string NombresYValores(BasesDD& b, RefConexion& cn, const std::string& clausula, const std::string& campos) {
+    RefRecordset rs;
+    Consulta(b, rs, cn, clausula, campos);
+    std::string s;
+    const int32_t n = rs->Fields().Count();
+    for (int32_t i = 0; i < n; ++i) s += (i ? "," : "") + rs->Fields().Item(i).Name();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        s += " |";
+        for (int32_t i = 0; i < n; ++i) s += " " + rs->Fields().Item(i).Value().Texto();
+    }
+    return s;
+}
+
+// ...and through the text protocol, the query as written.
+std::string NombresYValoresPorTexto(MYSQL* m, const std::string& clausula, const std::string& campos) {
+    const std::string sql = "SELECT " + campos + " FROM " + clausula;
+    EXPECT_EQ(mysql_real_query(m, sql.data(), sql.size()), 0) << mysql_error(m);
+    std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> r(mysql_store_result(m), mysql_free_result);
+    if (!r) return mysql_error(m);
+    std::string s;
+    const unsigned n = mysql_num_fields(r.get());
+    const MYSQL_FIELD* f = mysql_fetch_fields(r.get());
+    for (unsigned i = 0; i < n; ++i) s += (i ? "," : "") + std::string(f[i].name, f[i].name_length);
+    while (MYSQL_ROW fila = mysql_fetch_row(r.get())) {
+        s += " |";
+        for (unsigned i = 0; i < n; ++i) s += " " + std::string(fila[i] ? fila[i] : "");
+    }
+    return s;
+}
+
+// Whatever the kept statement's parameters, a query comes back with the
+// names and values it has as written, the first time and from the cache.
+TEST_F(BasesDDPrueba, ConsultaGuardadaDaLosNombresYValoresDelTexto) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(10));"
+                   "INSERT INTO tickets VALUES (1, 'uno'), (2, 'dos')");
+    struct Caso {
+        const char* clausula;
+        const char* campos = "*";
+    };
+    const Caso casos[] = {
+        {"(VALUES (1=1, 'a'='a', 2<3)) AS v"},
+        {"(VALUES (1=1), (1=2)) AS v"},
+        {"(values (5>=5, 'x'<>'y')) AS v"},
+        {"tickets, (VALUES (7=7)) AS v WHERE Id=1"},
+        {"tickets WHERE Id IN (VALUES (1), (2)) AND Nota='dos'"},
+        {"tickets WHERE Id=2 LIMIT 1"},
+        {"tickets WHERE Nota='uno'", "Id, Id=1, Nota='uno', Nota"},
+        {"DUAL WHERE 1=1", "1=1, 'a'<'b'"},
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.clausula);
+            EXPECT_EQ(NombresYValores(*bo, co, c.clausula, c.campos),
+                      NombresYValoresPorTexto(origen.Mysql(), c.clausula, c.campos));
+        }
+}
+
 TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
     origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota MEDIUMTEXT CHARACTER SET utf8mb4);"
                    "INSERT INTO tickets VALUES (1, 'a')");

@@ -29,6 +29,7 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
         {"t WHERE n='O''Brien' AND m = 'ñ😀 '", "t WHERE n=? AND m = ?",
          {std::string("O'Brien"), std::string("ñ😀 ")}},
         {"t WHERE a='?' AND `b=5`=5", "t WHERE a=? AND `b=5`=?", {std::string("?"), int64_t{5}}},
+        {"t WHERE `values`=1 AND `select`='x'", "t WHERE `values`=? AND `select`=?", {int64_t{1}, std::string("x")}},
         {"t WHERE a=9223372036854775807 OR a=-9223372036854775808", "t WHERE a=? OR a=?",
          {INT64_MAX, INT64_MIN}},
         // kept as written: past 64 bits, no integer, no plain operand of a comparison
@@ -54,6 +55,8 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
         {"t WHERE a=1; DROP TABLE t", std::nullopt, {}},
         {"t WHERE a=?", std::nullopt, {}},
         {"t WHERE a IN (SELECT b FROM u WHERE c=1)", std::nullopt, {}},
+        {"(VALUES (1=1)) AS v", std::nullopt, {}},
+        {"t, (values ('a'='a')) AS v WHERE Id=1", std::nullopt, {}},
         {"t WHERE a='sin cerrar", std::nullopt, {}},
         {"t WHERE `sin cerrar=1", std::nullopt, {}},
         {"t WHERE a={d '2024-01-01'}", std::nullopt, {}},
