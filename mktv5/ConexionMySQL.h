@@ -29,7 +29,6 @@ public:
     // Generated columns of a table of the current database (looked up once).
     const std::vector<std::string>& Generadas(const std::string& tabla);
     CacheConsultas& Consultas() noexcept { return consultas_; }
-    const CacheConsultas& Consultas() const noexcept { return consultas_; }
     CacheInserciones& Inserciones() noexcept { return inserciones_; }
 
 private:
