@@ -76,7 +76,7 @@ bool tieneSusCaracteres(unsigned origen, unsigned espejo) {
     const Juego o = juegoDe(origen), e = juegoDe(espejo);
     if (o.nombre.empty() || e.nombre.empty()) return false;
     if (o.nombre == e.nombre) return true;  // another collation of the same set
-    if (origen == JuegoBinario || espejo == JuegoBinario) return false;  // bytes are no text, nor text bytes
+    if (origen == JuegoBinario || espejo == JuegoBinario) return false;  // bytes need not be characters
     auto es = [](std::string_view n, std::initializer_list<std::string_view> l) {
         for (auto x : l)
             if (n == x) return true;
@@ -105,6 +105,8 @@ bool cabeTexto(const TipoColumna& origen, const TipoColumna& espejo) {
     // MySQL marks JSON as bytes; its values are utf8mb4 text.
     const unsigned jo = origen.tipo == MYSQL_TYPE_JSON ? 45 : origen.juego;
     const unsigned je = espejo.tipo == MYSQL_TYPE_JSON ? 45 : espejo.juego;
+    // Bytes keep a text's bytes, which the metadata counts in full.
+    if (je == JuegoBinario && jo != JuegoBinario) return origen.tipo != MYSQL_TYPE_JSON && origen.largo <= espejo.largo;
     if (!tieneSusCaracteres(jo, je)) return false;
     const Texto o = textoDe(origen), e = textoDe(espejo);
     const Juego a = juegoDe(jo), b = juegoDe(je);
