@@ -65,6 +65,8 @@ frmPrincipal::frmPrincipal()
     Label3->setPalette(paleta);
 
     coloca(*cmdProceder, 4440, 3960, 1215, 615);
+    // A focused command button takes Enter and shows itself as the default.
+    cmdProceder->setAutoDefault(true);
 
     coloca(*Label1, 480, 3000, 5175, 855);
     Label1->setWordWrap(true);

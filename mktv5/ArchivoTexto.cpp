@@ -1,9 +1,11 @@
 #include "mktv5/ArchivoTexto.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -23,6 +25,12 @@ constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
                                    std::strerror(numero),
                                ruta);
 }
+
+// Wipes a text that may hold a password on every path out.
+struct BorraAlSalir {
+    std::string& s;
+    ~BorraAlSalir() { sodium_memzero(s.data(), s.size()); }
+};
 
 // Closes on every path out, so a failed write leaves no open descriptor.
 struct Descriptor {
@@ -57,16 +65,45 @@ std::string pliega(std::string_view t) {
     return r;
 }
 
-// The file a symbolic link points to; any other path as it is.
+// The file a symbolic link points to, also when that file does not exist
+// yet (the write creates it there); any other path as it is.
 std::string destinoReal(const std::string& ruta) {
-    struct stat st {};
-    if (::lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char real[PATH_MAX];
-        if (::realpath(ruta.c_str(), real)) return real;
+    std::filesystem::path p = ruta;
+    for (int saltos = 0;; ++saltos) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
+        if (saltos == 40) fallo("escribir", ruta, ELOOP);
+        char destino[PATH_MAX];
+        ssize_t n = ::readlink(p.c_str(), destino, sizeof destino - 1);
+        if (n < 0) fallo("escribir", ruta, errno);
+        std::filesystem::path siguiente(std::string(destino, static_cast<size_t>(n)));
+        p = siguiente.is_absolute() ? siguiente : p.parent_path() / siguiente;
     }
-    return ruta;
+}
+
+std::string clase(mode_t modo) {
+    if (S_ISDIR(modo)) return "una carpeta";
+    if (S_ISFIFO(modo)) return "una tubería (FIFO)";
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return "un dispositivo";
+    if (S_ISSOCK(modo)) return "un socket";
+    return "algo que no es un archivo normal";
+}
+
+// Settings and stores are plain files: anything else (a FIFO would block
+// the start until someone writes into it) is refused before it is read.
+[[noreturn]] void noEsArchivo(const std::string& ruta, mode_t modo) {
+    plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
+                      "No se puede usar " + ruta + ": es " + clase(modo) +
+                          ", no un archivo de texto. Ponga en su lugar un archivo normal (o "
+                          "bórrelo para que el programa lo cree).");
 }
 } // namespace
+
+void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) noEsArchivo(ruta, st.st_mode);
+}
+
+Linea::~Linea() { sodium_memzero(texto.data(), texto.size()); }
 
 std::string Texto::Decodifica(std::string_view bytes) const {
     return codificacion::Decodifica(bytes, codificacion);
@@ -117,27 +154,49 @@ std::string Texto::Une() const {
 
 Texto Lee(const std::string& ruta) {
     Texto t;
-    Descriptor f{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without blocking, so a FIFO is seen before anything waits on it.
+    Descriptor f{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (f.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return t;
         fallo("leer", ruta, errno);
     }
-    std::string contenido;
-    char bloque[65536];
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) fallo("leer", ruta, errno);
+    CompruebaArchivoNormal(ruta, st);
+    // Read straight into one buffer, wiped on every way out: the file may
+    // hold a password, and no copy of it is left behind.
+    std::string contenido(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    BorraAlSalir borra{contenido};
+    size_t usado = 0;
     for (;;) {
-        ssize_t n = ::read(f.fd, bloque, sizeof bloque);
+        if (usado == contenido.size()) {  // the file grew meanwhile
+            std::string mayor(contenido.size() * 2, '\0');
+            std::memcpy(mayor.data(), contenido.data(), usado);
+            sodium_memzero(contenido.data(), contenido.size());
+            contenido.swap(mayor);
+        }
+        ssize_t n = ::read(f.fd, contenido.data() + usado, contenido.size() - usado);
         if (n < 0) {
             if (errno == EINTR) continue;
             fallo("leer", ruta, errno);
         }
         if (n == 0) break;
-        contenido.append(bloque, static_cast<size_t>(n));
+        usado += static_cast<size_t>(n);
     }
+    contenido.resize(usado);
     if (codificacion::EsUtf16(contenido))
         plataforma::Eleva(plataforma::err::ArgumentoNoValido,
                           "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no "
                           "se puede leer: ábralo con el Bloc de notas y guárdelo con Guardar como, "
                           "Codificación: UTF-8 (o ANSI). El archivo no se ha cambiado.");
+    if (size_t nulo = contenido.find('\0'); nulo != std::string::npos) {
+        const auto linea = 1 + std::count(contenido.begin(), contenido.begin() + static_cast<std::ptrdiff_t>(nulo), '\n');
+        plataforma::Eleva(plataforma::err::ArgumentoNoValido,
+                          "El archivo " + ruta + " tiene un carácter nulo (el byte 00) en la línea " +
+                              std::to_string(linea) + ", que no puede ir en ningún dato: ábralo con un "
+                              "editor de texto, borre ese carácter (o escriba de nuevo la línea) y "
+                              "guárdelo. El archivo no se ha cambiado.");
+    }
     std::string_view resto = contenido;
     if (resto.starts_with(bomUtf8)) {
         t.bom = bomUtf8;
@@ -175,15 +234,18 @@ void Reemplaza(const std::string& ruta, const std::string& contenido) {
     struct stat previo {};
     const bool existe = ::stat(destino.c_str(), &previo) == 0;
     mode_t modo;
+    if (existe) CompruebaArchivoNormal(destino, previo);
     if (existe) {
         // A file marked read-only stays so, though the rename could replace it.
         if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0)
             fallo("escribir", destino, errno);
         modo = previo.st_mode & 07777;
     } else {
+        // Whoever may change these files steers the connections: never
+        // writable by group or others, whatever the umask.
         mode_t mascara = ::umask(0);
         ::umask(mascara);
-        modo = 0666 & ~mascara;
+        modo = 0666 & ~mascara & ~mode_t{022};
     }
 
     Descriptor f{::mkstemp(temporal.data())};
@@ -213,6 +275,12 @@ void Reemplaza(const std::string& ruta, const std::string& contenido) {
     // The rename itself reaches the disk with the folder.
     Descriptor d{::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) ::fsync(d.fd);
+}
+
+void Reemplaza(const std::string& ruta, const Texto& texto) {
+    std::string unido = texto.Une();
+    BorraAlSalir borra{unido};
+    Reemplaza(ruta, unido);
 }
 
 void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@ namespace mktv5::archivo {
 struct Linea {
     std::string texto;  // without its line ending
     std::string fin;    // "\n", "\r\n", or "" for a last line without one
+    // A line may hold a password: wiped when released. (Without move
+    // operations, a vector that grows copies its lines and wipes the old.)
+    ~Linea();
 };
 
 struct Texto {
@@ -34,15 +39,23 @@ struct Texto {
     std::string Une() const;
 };
 
-// A missing file (or folder) reads as an empty text; any other failure
-// raises the file-access error with the path and the system's reason. A
-// file in UTF-16 raises the invalid-argument error, saying how to save it.
+// A missing file (or folder) reads as an empty text; any other failure,
+// and a path that is no plain file (a FIFO, a device), raises the
+// file-access error with the path and the reason. A file in UTF-16, or
+// with a NUL byte, raises the invalid-argument error, saying what to do.
 Texto Lee(const std::string& ruta);
 
+// Raises the file-access error unless st is that of a plain file.
+void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st);
+
 // Writes a temporary file beside the target and renames it over the old
-// one, keeping its permissions, so a crash leaves the old or the new file,
-// never half of one. A symbolic link is followed, not replaced.
+// one, keeping its permissions and owner, so a crash leaves the old or the
+// new file, never half of one. A new file is never writable by group or
+// others. A symbolic link is followed, not replaced, also when what it
+// points to does not exist yet.
 void Reemplaza(const std::string& ruta, const std::string& contenido);
+// The same with the text's lines joined; the joined copy is wiped after.
+void Reemplaza(const std::string& ruta, const Texto& texto);
 
 // Raises the invalid-argument error when a text would break the line
 // layout (a line break or a NUL byte in it).

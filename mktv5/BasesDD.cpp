@@ -42,7 +42,7 @@ class BasesDDMySQL final : public BasesDD {
 public:
     std::string BaseDatos() const override { return d_.base; }
     void BaseDatos(const std::string& v) override { d_.base = v; }
-    std::string Contrasena() const override { return d_.contrasena; }
+    std::string Contrasena() const override { return d_.contrasena.Texto(); }
     void Contrasena(const std::string& v) override { d_.contrasena = v; }
     std::string Usuario() const override { return d_.usuario; }
     void Usuario(const std::string& v) override { d_.usuario = v; }

@@ -1,6 +1,7 @@
 #include "mktv5/ConexionMySQL.h"
 
 #include "mktv5/Enlaces.h"
+#include "mktv5/SeguridadConexion.h"
 
 namespace mktv5 {
 
@@ -61,13 +62,9 @@ std::string sinClave(std::string motivo, const std::string& clave) {
         motivo.replace(p, clave.size(), "****");
     return motivo;
 }
-} // namespace
 
-std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
-    if (d.puerto < 1 || d.puerto > 65535)
-        Eleva(plataforma::err::ArgumentoNoValido,
-              "El puerto " + std::to_string(d.puerto) + " no es válido: debe estar entre 1 y 65535.");
-
+// A handle with every option but those of the login's security.
+MysqlPtr nuevoMysql() {
     MysqlPtr m(mysql_init(nullptr));
     if (!m) Eleva(plataforma::err::BaseDeDatos, "No se pudo iniciar el controlador de MariaDB.");
 
@@ -88,11 +85,24 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         mysql_optionsv(m.get(), MYSQL_INIT_COMMAND, inicio))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
 
-    if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.contrasena.c_str(),
-                            d.base.empty() ? nullptr : d.base.c_str(),
-                            static_cast<unsigned int>(d.puerto), nullptr, 0)) {
-        Fallo f = FalloDe(m.get());
-        f.mensaje = sinClave(std::move(f.mensaje), d.contrasena);
+    return m;
+}
+} // namespace
+
+std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
+    if (d.puerto < 1 || d.puerto > 65535)
+        Eleva(plataforma::err::ArgumentoNoValido,
+              "El puerto " + std::to_string(d.puerto) + " no es válido: debe estar entre 1 y 65535.");
+    seguridad::CompruebaServidor(d.servidor);
+
+    bool abierta = false;
+    MysqlPtr m = seguridad::Entra(nuevoMysql, [&d](MYSQL* mysql) {
+        return mysql_real_connect(mysql, d.servidor.c_str(), d.usuario.c_str(), d.contrasena.Texto().c_str(),
+                                  d.base.empty() ? nullptr : d.base.c_str(),
+                                  static_cast<unsigned int>(d.puerto), nullptr, 0) != nullptr;
+    }, d.servidor, abierta);
+    if (!abierta) {
+        Fallo f{mysql_errno(m.get()), sinClave(mysql_error(m.get()), d.contrasena.Texto())};
         ElevaFallo(f);
     }
     return std::make_shared<EstadoConexion>(std::move(m));

@@ -7,6 +7,7 @@
 #include "mktv5/CacheConsultas.h"
 #include "mktv5/Insercion.h"
 #include "mktv5/Mysql.h"
+#include "mktv5/Secreto.h"
 #include "platform/Recordset.h"
 
 namespace mktv5 {
@@ -48,7 +49,8 @@ public:
 // Opens a session with the component's settings; raises the driver's or
 // server's error on failure.
 struct DatosConexion {
-    std::string servidor, usuario, contrasena, base;
+    std::string servidor, usuario, base;
+    Secreto contrasena;
     int32_t puerto = 3306;
 };
 std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d);

@@ -48,7 +48,9 @@ public:
         if (ec) return {};
         std::string ruta = (base / nombreAlmacen).string();
         struct stat st {};
-        if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        // A folder of that name is no store; a FIFO or a device there is refused.
+        if (::stat(ruta.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+        archivo::CompruebaArchivoNormal(ruta, st);
         ruta_ = ruta;
         return ruta_;
     }
@@ -80,7 +82,7 @@ public:
         } else {
             t.Inserta(t.lineas.size(), t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         }
-        archivo::Reemplaza(ruta, t.Une());
+        archivo::Reemplaza(ruta, t);
     }
 
     void GuardaDatosTrv(const std::string& clave, int32_t valor) override {

@@ -7,8 +7,18 @@ namespace mktv5 {
 
 using plataforma::Eleva;
 
-Fallo FalloDe(MYSQL* m) { return {mysql_errno(m), mysql_error(m)}; }
-Fallo FalloDe(MYSQL_STMT* s) { return {mysql_stmt_errno(s), mysql_stmt_error(s)}; }
+namespace {
+// On an open session a TLS error is the session ending under it (the
+// server stopped or dropped it): it is told as the lost connection it is.
+Fallo fallo(unsigned numero, const char* mensaje) {
+    if (numero == CR_SSL_CONNECTION_ERROR)
+        return {CR_SERVER_LOST, std::string("Lost connection to server during query (") + mensaje + ")"};
+    return {numero, mensaje};
+}
+} // namespace
+
+Fallo FalloDe(MYSQL* m) { return fallo(mysql_errno(m), mysql_error(m)); }
+Fallo FalloDe(MYSQL_STMT* s) { return fallo(mysql_stmt_errno(s), mysql_stmt_error(s)); }
 
 bool SesionPerdida(unsigned numero) noexcept {
     return numero == CR_SERVER_GONE_ERROR || numero == CR_SERVER_LOST || numero == ER_CONNECTION_KILLED;

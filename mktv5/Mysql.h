@@ -34,7 +34,8 @@ constexpr int32_t NoEnColeccion = 3265;       // no such field
 constexpr int32_t ObjetoCerrado = 3704;       // the object is closed
 } // namespace errrs
 
-// A failure as the connector reports it: 0 when it gave no number.
+// A failure as the connector reports it on an open session: 0 when it gave
+// no number.
 struct Fallo {
     unsigned numero = 0;
     std::string mensaje;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -64,10 +65,28 @@ struct Clave {
 
 // false when the file does not exist.
 bool leeClave(const std::string& ruta, Clave& k) {
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return false;
         falloClave("leer", ruta, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        falloClave("leer", ruta, e);
+    }
+    if (!S_ISREG(st.st_mode) || !ClaveBienGuardada(st.st_mode, st.st_uid)) {
+        ::close(fd);
+        if (!S_ISREG(st.st_mode))
+            Eleva(err::ErrorAccesoArchivo, "El archivo de clave " + ruta + " no es un archivo normal: "
+                                           "ponga en su lugar el archivo de clave de esta instalación.");
+        char permisos[8];
+        std::snprintf(permisos, sizeof permisos, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        Eleva(err::ErrorAccesoArchivo,
+              "El archivo de clave " + ruta + " lo pueden leer otros usuarios (permisos " + permisos +
+                  "), y con él se descifran las credenciales guardadas: deje que solo lo lea su "
+                  "dueño con la orden «chmod 600 " + ruta + "» y vuelva a abrir el programa.");
     }
     // One byte more than a key, to tell a longer file.
     unsigned char b[largoClave + 1];
@@ -194,6 +213,14 @@ public:
     }
 };
 } // namespace
+
+bool ClaveBienGuardada(mode_t modo, uid_t dueno) {
+    // Like a private key: whoever reads it reads every stored password.
+    if (modo & 0027) return false;
+    // Read by a group only when root made it so and keeps it: one key
+    // shared by the operators of an installation, changed by none of them.
+    return !(modo & 0040) || dueno == 0;
+}
 
 std::string RutaArchivoClave() {
     if (!rutaFijada().empty()) return rutaFijada();

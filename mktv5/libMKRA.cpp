@@ -141,7 +141,7 @@ public:
             t.Inserta(t.lineas.size(), cabecera);
             t.Inserta(t.lineas.size(), linea);
         }
-        archivo::Reemplaza(ruta, t.Une());
+        archivo::Reemplaza(ruta, t);
     }
 
     std::string FormatoFecha() override { return "dd/mm/yyyy"; }

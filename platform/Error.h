@@ -18,7 +18,8 @@ struct Procedencia {
 };
 
 // The platform's run-time error: a number and a description. Only
-// CreaObjeto catches one; any other reaches the error report.
+// CreaObjeto handles one; any other reaches the error report (Anotando
+// adds to it on the way up, nothing more).
 class Error : public std::exception {
 public:
     Error(int32_t numero, std::string descripcion)

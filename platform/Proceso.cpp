@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
@@ -32,5 +34,12 @@ void CambiaCarpeta(const std::string& carpeta) {
 }
 
 void CambiaUnidad(const std::string&) {}
+
+void ProtegeMemoria() {
+    rlimit sinNucleo{0, 0};
+    if (::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0 || ::setrlimit(RLIMIT_CORE, &sinNucleo) != 0)
+        Eleva(err::ErrorAccesoArchivo,
+              std::string("No se puede proteger la memoria del programa: ") + std::strerror(errno));
+}
 
 } // namespace plataforma

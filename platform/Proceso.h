@@ -15,4 +15,9 @@ constexpr char SeparadorCarpeta = '/';
 void CambiaCarpeta(const std::string& carpeta);
 void CambiaUnidad(const std::string& carpeta);
 
+// The process holds passwords in its memory: it leaves no core file, and
+// other users' tools (and, without privilege, its owner's) cannot attach to
+// it or read its memory. Called first thing at start.
+void ProtegeMemoria();
+
 } // namespace plataforma

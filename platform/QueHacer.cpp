@@ -45,13 +45,29 @@ std::string carpetaDe(const std::string& archivo) {
     return c.empty() ? "." : c;
 }
 
+// Where a chain of links ends, read from the links alone: a file that cannot
+// be reached (the case at hand) has no real path, yet its folder is the one
+// whose owner and group matter.
+std::string DestinoDeEnlaces(const std::string& archivo) {
+    namespace fs = std::filesystem;
+    fs::path p(archivo);
+    for (int saltos = 0; saltos < 40; ++saltos) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+        fs::path destino = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = destino.is_absolute() ? destino : (p.parent_path() / destino).lexically_normal();
+    }
+    return p.string();
+}
+
 const std::string Completa =
     "las filas ya copiadas se quedan en el espejo; copie otra vez el mismo rango de fechas y la "
     "copia se completará.";
 
 std::string SinEscritura(const Error& e, const Entorno& en) {
     if (e.Donde().archivo.empty()) return "";
-    const std::string carpeta = carpetaDe(e.Donde().archivo);
+    const std::string carpeta = en.carpeta.empty() ? carpetaDe(e.Donde().archivo) : en.carpeta;
     const std::string usuario = en.usuario.empty() ? "USUARIO" : en.usuario;
     const std::string t = "El usuario " + usuario + " debe poder leer y escribir en la carpeta " + carpeta + ": ";
     // Nobody should be told to join root's group.
@@ -67,6 +83,8 @@ std::string QueHacer(const Error& e, const Entorno& en) {
     const Procedencia& d = e.Donde();
     const Base base = BaseDe(d);
     const std::string ini = "del archivo de configuración " + en.archivoIni;
+    // Only a copy under way has rows that a second run completes.
+    const bool enLaCopia = base.conocida && !d.alConectar;
     switch (e.Number()) {
     case mysql::SinBaseElegida:
         return "Escriba el nombre de la base de datos en «Base de datos» de la sección " + base.seccion +
@@ -96,13 +114,13 @@ std::string QueHacer(const Error& e, const Entorno& en) {
                "columnas que el origen: créelas con el SHOW CREATE TABLE de cada tabla del origen.";
     case mysql::ServidorSeFue:
     case mysql::ConexionPerdida:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "Se perdió la conexión con el servidor: cuando vuelva a responder, " + Completa;
     case mysql::SoloLectura:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "El servidor no admite escrituras (solo lectura): cuando las admita, " + Completa;
     case mysql::ClaveDuplicada:
-        if (!base.conocida || d.alConectar) return "";  // only a copy under way has rows to complete
+        if (!enLaCopia) return "";
         return "Otra copia escribía a la vez en el espejo: cuando haya terminado, " + Completa;
     case err::ClaveNoDescifrable:
         return "Borre la entrada " + (d.entrada.empty() ? std::string("MySQLUsuario o MySQLPassword") : d.entrada) +
@@ -131,8 +149,9 @@ Entorno EntornoDe(const Error& e) {
     en.archivoIni = NombreBaseEjecutable() + ".ini";
     if (const passwd* pw = ::getpwuid(::geteuid())) en.usuario = pw->pw_name;
     if (!e.Donde().archivo.empty()) {
+        en.carpeta = carpetaDe(DestinoDeEnlaces(e.Donde().archivo));
         struct stat st {};
-        if (::stat(carpetaDe(e.Donde().archivo).c_str(), &st) == 0)
+        if (::stat(en.carpeta.c_str(), &st) == 0)
             if (const group* g = ::getgrgid(st.st_gid)) en.grupoCarpeta = g->gr_name;
     }
     return en;

@@ -9,9 +9,10 @@ namespace plataforma {
 struct Entorno {
     std::string archivoIni;    // the settings file's name, e.g. copiaventas.ini
     std::string usuario;       // who runs the program
-    std::string grupoCarpeta;  // group of the folder of Donde().archivo; empty or "root": none to join
+    std::string carpeta;       // the folder Donde().archivo really lies in, links followed
+    std::string grupoCarpeta;  // that folder's group; empty or "root": none to join
 };
-// Looks the three up: the executable's name, the user, the folder's group.
+// Looks them up: the executable's name, the user, the file's folder and its group.
 Entorno EntornoDe(const Error& e);
 
 // One line, in Spanish, that tells the operator what to do about the error;

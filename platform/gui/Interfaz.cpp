@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/Teclado.h"
+#include "platform/gui/Bloqueo.h"
 #include "platform/gui/Fin.h"
 
 namespace plataforma {
@@ -28,6 +29,36 @@ QWidget* siguienteControl(QWidget* desde, QWidget* ventana, bool adelante) {
     } while (w != desde);
     return nullptr;
 }
+
+void centra(QWidget& ventana) {
+    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) return;
+    QRect marco = ventana.frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana.move(marco.topLeft());
+}
+
+// Watches a window until its frame is known, then centres it and goes.
+class CentradoConMarco : public QObject {
+public:
+    static constexpr const char* Nombre = "plataforma_CentradoConMarco";
+    explicit CentradoConMarco(QWidget& ventana) : QObject(&ventana), ventana_(ventana) { setObjectName(Nombre); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const auto t = e->type();
+        if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::WindowActivate) &&
+            ventana_.frameGeometry() != ventana_.geometry()) {
+            ventana_.removeEventFilter(this);
+            deleteLater();
+            centra(ventana_);
+        }
+        return false;
+    }
+
+private:
+    QWidget& ventana_;
+};
 
 // SendKeys: only the keys the components send.
 void enviaTeclas(const std::string& teclas) {
@@ -75,13 +106,16 @@ void MueveFoco(bool adelante) {
     if (!ventana && actual) ventana = actual->window();
     if (!ventana) return;
     if (!actual || actual->window() != ventana) actual = ventana;
-    if (QWidget* w = siguienteControl(actual, ventana, adelante))
+    if (QWidget* w = siguienteControl(actual, ventana, adelante)) {
+        // A move by the keys shows the focus ring, as a real Tab would.
+        ventana->setAttribute(Qt::WA_KeyboardFocusChange);
         w->setFocus(adelante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
     CompruebaFin();
 }
 
 void FijaFoco(QWidget& control) {
-    if (!control.isVisible() || !control.isEnabled())
+    if (!control.isVisible() || !control.isEnabled() || !Habilitada(*control.window()))
         Eleva(err::ArgumentoNoValido,
               "No se puede mover el enfoque a un control invisible o desactivado");
     control.setFocus(Qt::OtherFocusReason);
@@ -89,18 +123,19 @@ void FijaFoco(QWidget& control) {
 }
 
 void Habilita(QWidget& ventana, bool valor) {
-    ventana.setEnabled(valor);
+    BloqueaEntrada(ventana, !valor);
     CompruebaFin();
 }
 
+bool Habilitada(const QWidget& ventana) { return ventana.isEnabled() && !EntradaBloqueada(ventana); }
+
 void CentraEnPantalla(QWidget& ventana) {
-    QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
-    // Before it is shown the frame is not known yet; the caller centres
-    // again once it is.
-    QRect marco = ventana.frameGeometry();
-    marco.moveCenter(pantalla->availableGeometry().center());
-    ventana.move(marco.topLeft());
+    centra(ventana);
+    // Under a window manager the frame comes some time after the window is
+    // shown: it is centred again once its size is known.
+    if (ventana.frameGeometry() == ventana.geometry() && !(ventana.windowFlags() & Qt::FramelessWindowHint) &&
+        !ventana.findChild<QObject*>(CentradoConMarco::Nombre, Qt::FindDirectChildrenOnly))
+        ventana.installEventFilter(new CentradoConMarco(ventana));
 }
 
 } // namespace plataforma

@@ -29,13 +29,19 @@ void DoEvents();
 // chain, as a Tab (or Shift+Tab) would move it.
 void MueveFoco(bool adelante);
 
-// control.SetFocus.
+// control.SetFocus; a control of a disabled window cannot take it.
 void FijaFoco(QWidget& control);
 
-// Form.Enabled = valor.
+// Form.Enabled = valor. A disabled window takes no input, but its controls
+// keep their colours and the focus stays where it was, as on the platform
+// the program was written for.
 void Habilita(QWidget& ventana, bool valor);
+// Form.Enabled.
+bool Habilitada(const QWidget& ventana);
 
-// Places a window in the centre of its screen.
+// Places a window, with its frame, in the centre of its screen. Called
+// before and after it is shown; where the frame comes later (under a window
+// manager), the window is centred again once the frame is known.
 void CentraEnPantalla(QWidget& ventana);
 
 } // namespace plataforma

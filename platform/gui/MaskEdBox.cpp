@@ -5,10 +5,9 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "platform/Error.h"
+#include "platform/gui/CodigoDeTecla.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
 
@@ -65,17 +64,6 @@ std::vector<Lugar> lugares(const std::string& mascara) {
     return l;
 }
 
-// Windows virtual-key numbers of the keys a box may see.
-constexpr std::array<std::pair<int, int16_t>, 31> Teclas{{
-    {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},       {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
-    {Qt::Key_Shift, 16},     {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},      {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},  {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
-    {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},      {Qt::Key_Home, 36},     {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},        {Qt::Key_Right, 39},    {Qt::Key_Down, 40},     {Qt::Key_Insert, 45},
-    {Qt::Key_Delete, 46},    {Qt::Key_Semicolon, 186}, {Qt::Key_Plus, 187},  {Qt::Key_Comma, 188},
-    {Qt::Key_Minus, 189},    {Qt::Key_Period, 190},  {Qt::Key_Slash, 191},   {Qt::Key_Asterisk, 106},
-    {Qt::Key_NumLock, 144},  {Qt::Key_Ntilde, 192},  {Qt::Key_Backtab, 9},
-}};
 } // namespace
 
 MaskEdBox::MaskEdBox(QWidget* padre) : QLineEdit(padre) {}
@@ -126,27 +114,11 @@ void MaskEdBox::SelLength(int32_t largo) {
 
 void MaskEdBox::SetFocus() { FijaFoco(*this); }
 
-int16_t MaskEdBox::CodigoDeTecla(int tecla, Qt::KeyboardModifiers modificadores) {
-    if (tecla >= Qt::Key_0 && tecla <= Qt::Key_9)
-        return static_cast<int16_t>((modificadores & Qt::KeypadModifier) ? 96 + (tecla - Qt::Key_0) : tecla);
-    if (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) return static_cast<int16_t>(tecla);
-    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F24) return static_cast<int16_t>(112 + (tecla - Qt::Key_F1));
-    for (const auto& [qt, vk] : Teclas)
-        if (qt == tecla) return vk;
-    return 0;
-}
-
-int MaskEdBox::TeclaQtDeCodigo(int16_t codigo) {
-    if ((codigo >= '0' && codigo <= '9') || (codigo >= 'A' && codigo <= 'Z')) return codigo;
-    if (codigo >= 96 && codigo <= 105) return Qt::Key_0 + (codigo - 96);
-    if (codigo >= 112 && codigo <= 135) return Qt::Key_F1 + (codigo - 112);
-    for (const auto& [qt, vk] : Teclas)
-        if (vk == codigo) return qt;
-    return Qt::Key_unknown;
-}
-
 void MaskEdBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    // The window coming back (from another program, a message box or a
+    // popup menu) is no focus change inside it.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     EjecutaManejador([this] {
         if (GotFocus) GotFocus();
     });
@@ -159,12 +131,14 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e) {
 void MaskEdBox::procesaTecla(QKeyEvent* e) {
     QPointer<MaskEdBox> yo(this);
     const Qt::KeyboardModifiers mods = e->modifiers();
-    const int16_t original = CodigoDeTecla(e->key(), mods);
+    const int16_t original = CodigoDeTeclaQt(e->key(), mods);
     int16_t codigo = original;
-    if (codigo != 0 && KeyDown) {
+    if (KeyDown) {
+        // AltGr is Ctrl+Alt.
+        const bool altGr = mods & Qt::GroupSwitchModifier;
         int16_t shift = static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
-                                             ((mods & Qt::ControlModifier) ? 2 : 0) |
-                                             ((mods & Qt::AltModifier) ? 4 : 0));
+                                             ((mods & Qt::ControlModifier) || altGr ? 2 : 0) |
+                                             ((mods & Qt::AltModifier) || altGr ? 4 : 0));
         KeyDown(codigo, shift);
         if (!yo) return;
     }
@@ -174,7 +148,7 @@ void MaskEdBox::procesaTecla(QKeyEvent* e) {
     const bool conCaracter = texto.size() == 1 && texto[0].unicode() > 0 && texto[0].unicode() < 256 &&
                              texto[0].unicode() != 0x7f;
     if (!conCaracter) {
-        if (codigo == 0 && original != 0) return;  // swallowed
+        if (codigo == 0) return;  // swallowed
         if (codigo == original) QLineEdit::keyPressEvent(e);
         else actuaTecla(codigo, mods);
         return;

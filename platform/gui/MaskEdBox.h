@@ -16,12 +16,14 @@ namespace plataforma {
 // prompt '_'. Text gives the literals and prompts too ("05/03/20__",
 // "__/__/____" when nothing was typed).
 //
-// Events, raised before the box acts on the key: KeyDown with the key code
-// (VB virtual-key numbers: 13 Enter, 37-40 arrows, 46 Delete, '0'-'9',
-// 'A'-'Z'...) and the shift state (1 Shift, 2 Ctrl, 4 Alt); then, for a key
-// that gives a character, KeyPress with its code. A key set to 0 is
-// swallowed; a changed key is the one the box acts on. GotFocus after the
-// box has the focus. Each event runs as a handler entry (EjecutaManejador).
+// Events, raised before the box acts on the key: KeyDown, for every key that
+// goes down, with its code (CodigoDeTecla.h) and the shift state (1 Shift,
+// 2 Ctrl, 4 Alt; AltGr is Ctrl+Alt); then, for a key that gives a
+// character, KeyPress with its code. A key set to 0 is swallowed; a changed
+// key is the one the box acts on. GotFocus after the focus moved to the box
+// inside its window; the window becoming active again (after another
+// program, a message box or a popup) raises none. Each event runs as a
+// handler entry (EjecutaManejador).
 class MaskEdBox : public QLineEdit, public ControlTexto {
 public:
     explicit MaskEdBox(QWidget* padre = nullptr);
@@ -43,10 +45,6 @@ public:
     std::function<void()> GotFocus;
     std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
     std::function<void(int16_t& KeyAscii)> KeyPress;
-
-    // Key numbers both ways; 0 for a key without one.
-    static int16_t CodigoDeTecla(int teclaQt, Qt::KeyboardModifiers modificadores);
-    static int TeclaQtDeCodigo(int16_t codigo);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;

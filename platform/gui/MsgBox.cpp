@@ -22,8 +22,9 @@ int MsgBox(const std::string& texto, int botones, const std::string& titulo) {
                                             : QMessageBox::NoIcon);
     int respuesta = vb::OK;
     if ((botones & 0x7) == vb::YesNo) {
-        auto* si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-        auto* no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        // Access keys: S and N, alone or with Alt, as on a native box.
+        auto* si = caja.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+        auto* no = caja.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         caja.setDefaultButton((botones & vb::DefaultButton2) ? no : si);
         caja.setEscapeButton(no);
         DejaSitioAlTitulo(caja);  // after the buttons and icon: they lay the box out anew

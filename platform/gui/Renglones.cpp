@@ -13,11 +13,14 @@ namespace {
 constexpr size_t MaximoPiezas = 256;
 // Room for a glyph that reaches past its advance.
 constexpr int Margen = 2;
+
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 } // namespace
 
 void Renglones::CambiaFuente(const QFont& fuente) {
     fuente_ = fuente;
     piezas_.clear();
+    digitos_.fill(nullptr);
     renglones_.clear();
     anteriores_.clear();
     arriba_.clear();
@@ -62,9 +65,15 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         qreal x = 0;
         for (qsizetype i = 0; i < linea.size();) {
             qsizetype j = i + 1;
-            if (!linea[i].isDigit())
-                while (j < linea.size() && !linea[j].isDigit()) ++j;
-            const Pieza* p = PiezaDe(linea.mid(i, j - i));
+            const Pieza* p;
+            if (EsDigito(linea[i])) {
+                const Pieza*& d = digitos_[linea[i].unicode() - u'0'];
+                if (!d) d = PiezaDe(linea.mid(i, 1));
+                p = d;
+            } else {
+                while (j < linea.size() && !EsDigito(linea[j])) ++j;
+                p = PiezaDe(linea.mid(i, j - i));
+            }
             r.push_back({p, x});
             x += p->ancho;
             i = j;

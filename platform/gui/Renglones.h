@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -48,6 +49,7 @@ private:
 
     QFont fuente_;
     std::map<QString, Pieza, std::less<>> piezas_;
+    std::array<const Pieza*, 10> digitos_{};  // the ten digits, found without a search
     std::vector<Renglon> renglones_, anteriores_;
     std::vector<int> arriba_;  // each line's top, as the platform's text layout places it
     int alto_ = 0;             // one line's height

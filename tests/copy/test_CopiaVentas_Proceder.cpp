@@ -7,8 +7,11 @@
 
 #include <set>
 
+#include <unistd.h>
+
 #include "app/frmPrincipal.h"
 #include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/Ventanas.h"
 #include "tests/apoyo/FixturaVentas.h"
@@ -68,8 +71,8 @@ protected:
         f.mkeFecha(1).Text("31/03/2010");
         QTimer mirador;
         QObject::connect(&mirador, &QTimer::timeout, [&] {
-            if (!f.Label1->isVisible() && f.isEnabled()) return;
-            vistazos.push_back({f.Label1->isVisible(), f.isEnabled(), f.Label1->Caption()});
+            if (!f.Label1->isVisible() && plataforma::Habilitada(f)) return;
+            vistazos.push_back({f.Label1->isVisible(), plataforma::Habilitada(f), f.Label1->Caption()});
             if (alVistazo) alVistazo(vistazos.back());
         });
         mirador.start(0);
@@ -186,6 +189,32 @@ TEST_F(CopiaVentasProceder, BaseDelEspejoEnBlanco) {
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
 }
 
+// A mirror account that may read but not insert: the first insert is refused,
+// and the report says which privileges the account needs.
+TEST_F(CopiaVentasProceder, EspejoSinPermisoDeInsertar) {
+    auto admin = Conecta();
+    const std::string cuenta = "cv_lectora_" + std::to_string(::getpid());
+    const std::string quien = "'" + cuenta + "'@'" + Servidor().servidor + "'";
+    Ejecuta(admin.get(), "DROP USER IF EXISTS " + quien);
+    Ejecuta(admin.get(), "CREATE USER " + quien + " IDENTIFIED BY 'lee'");
+    Ejecuta(admin.get(), "GRANT SELECT ON `" + espejo.Nombre() + "`.* TO " + quien);
+    Respondedor r({"Sí", "Aceptar"});
+    frmPrincipal f;
+    Procede(f, [&] {
+        f.BaseEspejo()->Usuario(cuenta);
+        f.BaseEspejo()->Contrasena("lee");
+    });
+    Ejecuta(admin.get(), "DROP USER " + quien);
+    ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
+    const std::string& texto = r.Cajas()[1].texto;
+    EXPECT_TRUE(texto.starts_with("Se ha producido el error nº 1142:\n")) << texto;
+    EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor + "», base de datos «" +
+                         espejo.Nombre() + "»).\nLa cuenta necesita permiso de SELECT en el origen y de SELECT e "
+                         "INSERT en el espejo"),
+              std::string::npos)
+        << texto;
+}
+
 // The mirror's session killed while the fourth ticket's caption shows: the
 // platform's error report, the program ends, the window stays disabled;
 // the next start completes the copy.
@@ -217,7 +246,7 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
                   std::string::npos)
             << texto;
         EXPECT_EQ(plataforma::EstadoFin(), 1);
-        EXPECT_FALSE(f.isEnabled());
+        EXPECT_FALSE(plataforma::Habilitada(f));
         EXPECT_TRUE(f.Label1->isVisible());
         EXPECT_NE(f.Label1->Caption().find("\r4 de 6"), std::string::npos);
     }

@@ -23,6 +23,7 @@ class Servidor:
             self.puerto = int(os.environ["CV_MARIADB_PUERTO"])
             self.usuario = os.environ["CV_MARIADB_USUARIO"]
             self.clave = os.environ["CV_MARIADB_CLAVE"]
+            self.usuario_tls = os.environ["CV_MARIADB_USUARIO_TLS"]  # same password, REQUIRE SSL
         except KeyError as e:
             raise SystemExit(f"falta {e.args[0]}: ejecute las pruebas con scripts/test") from None
         fd, self.opciones = tempfile.mkstemp(prefix="cv-cliente-", suffix=".cnf")
@@ -160,3 +161,22 @@ def lee_almacen(carpeta):
                 k, v = linea.split("=", 1)
                 entradas[k.strip()] = v
     return entradas
+
+
+def copias_en_memoria(pid, texto):
+    """How many times `texto` stands in the process's writable memory (read
+    as root: the program cannot be traced by anyone else)."""
+    copias = 0
+    with open(f"/proc/{pid}/maps") as mapas, open(f"/proc/{pid}/mem", "rb", 0) as memoria:
+        for linea in mapas:
+            campos = linea.split()
+            if "rw" not in campos[1][:2]:
+                continue
+            desde, hasta = (int(x, 16) for x in campos[0].split("-"))
+            try:
+                memoria.seek(desde)
+                bloque = memoria.read(hasta - desde)
+            except (OSError, ValueError, OverflowError):
+                continue
+            copias += bloque.count(texto)
+    return copias

@@ -1,8 +1,8 @@
 """A private X desktop for driving the real window as a person would.
 
 Xvfb on a display it picks itself (-displayfd, so parallel runs never clash),
-openbox so that the close button and Alt+F4 behave as on a desktop, and
-xdotool for keys and windows. Everything it starts is ended on exit.
+openbox so that the close button and Alt+F4 behave as on a desktop (or no
+window manager at all, gestor=False), and xdotool for keys and windows. Everything it starts is ended on exit.
 Every wait is bounded and gives up early when the program has ended.
 """
 import os
@@ -18,8 +18,9 @@ class FalloEscritorio(AssertionError):
 
 
 class Escritorio:
-    def __init__(self, ancho=1024, alto=768):
+    def __init__(self, ancho=1024, alto=768, gestor=True):
         self.geometria = f"{ancho}x{alto}x24"
+        self.gestor = gestor
         self.procesos = []
         self.display = None
         self.temporal = None
@@ -50,6 +51,8 @@ class Escritorio:
             self.__exit__(None, None, None)
             raise FalloEscritorio("Xvfb no dice qué pantalla ha tomado")
         self.display = ":" + numero.decode().strip()
+        if not self.gestor:
+            return self
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.entorno(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procesos.append(wm)
@@ -166,30 +169,63 @@ class Escritorio:
         r = self.xdotool("search", "--onlyvisible", "--name", ".")
         return wid in r.stdout.split()
 
-    def pulsa_cerrar(self, wid):
-        """A click on the close button of the window's title bar."""
-        self.activa(wid)
+    def _interior(self, wid):
+        """The window's own area on the screen: x, y, width, height."""
         info = subprocess.run(["xwininfo", "-id", wid], env=self.entorno(), capture_output=True, text=True,
                               timeout=10).stdout
-        g = {clave: int(re.search(patron + r":\s*(-?\d+)", info).group(1))
-             for clave, patron in (("X", "Absolute upper-left X"), ("Y", "Absolute upper-left Y"),
-                                   ("WIDTH", "Width"))}
+        return tuple(int(re.search(patron + r":\s*(-?\d+)", info).group(1))
+                     for patron in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def _bordes(self, wid):
+        """The window manager's frame around it: left, right, top, bottom."""
         r = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], env=self.entorno(),
                            capture_output=True, text=True, timeout=10)
         m = re.findall(r"\d+", r.stdout.split("=")[-1]) if "=" in r.stdout else []
         if len(m) < 4:
             raise FalloEscritorio(f"la ventana {wid} no tiene marco del gestor de ventanas")
-        izquierda, derecha, arriba, _ = (int(n) for n in m[:4])
+        return tuple(int(n) for n in m[:4])
+
+    def marco(self, wid):
+        """The window with its frame on the screen: x, y, width, height."""
+        x, y, ancho, alto = self._interior(wid)
+        izquierda, derecha, arriba, abajo = self._bordes(wid)
+        return x - izquierda, y - arriba, ancho + izquierda + derecha, alto + arriba + abajo
+
+    def pantalla(self):
+        """Width and height of the screen."""
+        ancho, alto, _ = self.geometria.split("x")
+        return int(ancho), int(alto)
+
+    def pulsa_cerrar(self, wid):
+        """A click on the close button of the window's title bar."""
+        self.activa(wid)
+        x, y, ancho, _ = self._interior(wid)
+        _, derecha, arriba, _ = self._bordes(wid)
         # openbox puts the close button last on the title bar, at its right end.
-        x = g["X"] + g["WIDTH"] + derecha - 1 - arriba // 2
-        y = g["Y"] - arriba // 2
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("mousemove", "--sync", str(x + ancho + derecha - 1 - arriba // 2), str(y - arriba // 2))
         self.xdotool("click", "1")
+
+    def pulsa_en(self, wid, x, y):
+        """A click at a point of the window's own area."""
+        self.xdotool("mousemove", "--window", wid, "--sync", str(x), str(y))
+        self.xdotool("click", "1")
+
+    def abre_otra_ventana(self, titulo="Otra ventana"):
+        """Another program's window, active: its id."""
+        p = subprocess.Popen(["xmessage", "-title", titulo, titulo], env=self.entorno(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procesos.append(p)
+        return self.espera_ventana(titulo, p)
 
     def titulo(self, wid):
         return self.xdotool("getwindowname", wid).stdout.rstrip("\n")
 
     def activa(self, wid):
+        if not self.gestor:  # no one to ask: the keyboard focus goes to it directly
+            self.xdotool("windowfocus", "--sync", wid)
+            self._espera(lambda: self.xdotool("getwindowfocus").stdout.strip() == wid, 20,
+                         f"la ventana {wid} no toma el foco")
+            return
         self.xdotool("windowactivate", "--sync", wid)
         self._espera(lambda: self.xdotool("getactivewindow").stdout.strip() == wid, 20,
                      f"la ventana {wid} no toma el foco")
@@ -203,3 +239,28 @@ class Escritorio:
     def captura(self, archivo, wid=None):
         subprocess.run(["import", "-window", wid or "root", archivo], env=self.entorno(), check=True,
                        timeout=30)
+
+    def imagen(self, wid):
+        """What the window shows now."""
+        r = subprocess.run(["import", "-window", wid, "-depth", "8", "ppm:-"], env=self.entorno(), capture_output=True,
+                           check=True, timeout=30)
+        return Imagen(r.stdout)
+
+
+class Imagen:
+    """A picture in the PPM (P6, 8 bits) form ImageMagick writes."""
+
+    def __init__(self, ppm):
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not m:
+            raise FalloEscritorio("captura en un formato inesperado")
+        self.ancho, self.alto = int(m.group(1)), int(m.group(2))
+        self.datos = ppm[m.end():]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.ancho + x)
+        return tuple(self.datos[i:i + 3])
+
+    def zona(self, x, y, ancho, alto):
+        """The pixels of a rectangle, row by row."""
+        return [self.pixel(i, j) for j in range(y, y + alto) for i in range(x, x + ancho)]

@@ -13,6 +13,21 @@ import apoyo  # noqa: E402
 from escritorio import Escritorio  # noqa: E402
 
 VENTANA = "Copiar ventas a espejo"
+# Places in the window's own area (pixels): the date boxes, the button and
+# the progress label.
+FECHA_INICIAL = (152, 96, 105, 25)
+FECHA_FINAL = (152, 144, 105, 25)
+BOTON = (296, 264, 81, 41)
+PROGRESO = (32, 200, 345, 57)
+
+
+def centro(zona):
+    x, y, ancho, alto = zona
+    return x + ancho // 2, y + alto // 2
+
+
+def mas_oscuro(pixeles):
+    return min(pixeles, key=sum)
 USUARIO_DEFECTO = os.environ.get("CV_E2E_USUARIO_DEFECTO", "root")
 
 
@@ -40,15 +55,17 @@ class ProgramaInstalado(unittest.TestCase):
         self.servidor.crea_base(self.espejo)
         self.servidor.carga(self.espejo, apoyo.datos_demo("--esquema-solo"))
 
-    def instalacion_lista(self):
+    def instalacion_lista(self, usuario=None, clave=None):
         """The store names the server; the settings file names the point-of-sale
         folder, both databases and the account the test server knows."""
         s = self.servidor
+        usuario = usuario or s.usuario
+        clave = clave or s.clave
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
             "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
-            "Origen": {"Base de datos": self.origen, "Usuario": s.usuario, "Passw": s.clave},
+            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
@@ -81,8 +98,9 @@ class ProgramaInstalado(unittest.TestCase):
 
     # --- tests ---------------------------------------------------------
     def test_copia_del_rango(self):
+        """Through an account that requires TLS, as the program uses it unasked."""
         self.bases_de_venta()
-        self.instalacion_lista()
+        self.instalacion_lista(usuario=self.servidor.usuario_tls)
         e = self.escritorio
         self.arranca()
         self.confirma_copia("01/10/2025", "31/10/2025")
@@ -94,6 +112,33 @@ class ProgramaInstalado(unittest.TestCase):
         self.assertGreater(self.servidor.cuenta(self.limpia, "tickets"), 20)
         self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
 
+    def test_memoria_sin_copias_sueltas_de_la_clave(self):
+        """At the end of a copy the password is in memory only where the two
+        database objects hold it: every other copy was wiped when released."""
+        clave = "Memoria-" + os.urandom(12).hex()
+        usuario = f"cv_mem_{os.getpid()}"
+        s = self.servidor
+        s.sql(f"CREATE USER '{usuario}'@'127.0.0.1' IDENTIFIED BY '{clave}'; "
+              f"GRANT ALL PRIVILEGES ON *.* TO '{usuario}'@'127.0.0.1'")
+        self.addCleanup(s.sql, f"DROP USER '{usuario}'@'127.0.0.1'")
+        self.bases_de_venta()
+        self.instalacion_lista(usuario=usuario, clave=clave)
+        e = self.escritorio
+        self.arranca()
+        self.confirma_copia("01/10/2025", "03/10/2025")
+        e.espera_ventana("Fin", self.programa, segundos=300)
+        if os.geteuid() == 0:
+            copias = apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+            # Memory freed unwiped loses only its first bytes to the allocator.
+            colas = apoyo.copias_en_memoria(self.programa.pid, clave[-16:].encode())
+            self.assertEqual((copias, colas), (2, 2))
+        else:
+            # Not dumpable: not even its own user may read its memory.
+            with self.assertRaises(PermissionError):
+                apoyo.copias_en_memoria(self.programa.pid, clave.encode())
+        e.teclas("Return")
+        self.termina_con(0)
+
     def confirma_copia(self, desde, hasta):
         e = self.escritorio
         self.ventana_principal()
@@ -101,6 +146,89 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("alt+p")
         e.espera_ventana("Proceder", self.programa)
         e.teclas("Tab", "space")  # from the default No to Sí
+
+    def test_lo_tecleado_sigue_tras_pasar_a_otro_programa(self):
+        # Coming back to the window moves no focus: the box does not select
+        # what was typed, and the next digits go on after it.
+        self.bases_de_venta()
+        self.instalacion_lista()
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        e.escribe("0109")
+        e.abre_otra_ventana()
+        e.activa(ventana)
+        e.escribe("2025")
+        e.teclas("Tab")
+        e.escribe("31102025")
+        # Enter moves on to the button, Enter on the button gives the command,
+        # S answers Sí.
+        e.teclas("Return", "Return")
+        e.espera_ventana("Proceder", self.programa)
+        e.teclas("s")
+        e.espera_ventana("Fin", self.programa, segundos=300)
+        e.teclas("Return")
+        self.termina_con(0)
+        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-10-31")
+        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_durante_la_copia_el_progreso_se_lee_y_la_ventana_no_toma_entrada(self):
+        self.bases_de_venta(tickets=3000)
+        self.instalacion_lista()
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        self.escribe_fechas("01/09/2025", "31/12/2025")
+        e.teclas("Return", "Return")  # onto the button, and press it: no box keeps the focus
+        e.espera_ventana("Proceder", self.programa)
+        e.teclas("s")
+        e.activa(ventana)
+
+        def con_progreso():
+            imagen = e.imagen(ventana)
+            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
+        antes = e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+        # The operator clicks and types into the window while it copies.
+        e.pulsa_en(ventana, *centro(FECHA_INICIAL))
+        e.escribe("1111")
+        e.pulsa_en(ventana, *centro(FECHA_FINAL))
+        e.teclas("BackSpace", "Delete", "Tab", "alt+p")
+        e.pulsa_en(ventana, *centro(BOTON))
+        e.teclas("Return", "space")
+        despues = e.imagen(ventana)
+        self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
+
+        self.assertEqual(e.ventanas("Proceder"), [], "el botón tomó la pulsación")
+        for nombre, zona in (("fecha inicial", FECHA_INICIAL), ("fecha final", FECHA_FINAL), ("botón", BOTON)):
+            self.assertEqual(antes.zona(*zona), despues.zona(*zona), f"{nombre} cambió durante la copia")
+        self.assertNotEqual(antes.zona(*PROGRESO), despues.zona(*PROGRESO), "el progreso no avanzó")
+        for imagen in (antes, despues):
+            self.assertEqual(mas_oscuro(imagen.zona(*PROGRESO)), (0, 0, 0), "el progreso no va en el color del texto")
+        e.captura(os.path.join(e.temporal.name, "durante.png"), ventana)
+
+        e.espera_ventana("Fin", self.programa, segundos=600)
+        e.teclas("Return")
+        self.termina_con(0)
+        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-12-31")
+        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
+    def test_la_ventana_se_centra_con_su_marco(self):
+        self.carpetas.escribe_almacen(self.carpetas.app, {"servidor": "127.0.0.1"})
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        ancho_pantalla, alto_pantalla = e.pantalla()
+
+        def desvio():
+            x, y, ancho, alto = e.marco(ventana)
+            return x + ancho / 2 - ancho_pantalla / 2, y + alto / 2 - alto_pantalla / 2
+        # The frame comes once the window is up: it is centred again then.
+        try:
+            e._espera(lambda: max(map(abs, desvio())) <= 2, 10, "", self.programa)
+        except AssertionError:
+            self.fail(f"el marco está desviado {desvio()} px del centro de la pantalla")
+        e.pulsa_cerrar(ventana)
+        self.termina_con(0)
 
     def test_espejo_inalcanzable_avisa_y_no_copia(self):
         self.bases_de_venta(tickets=40)
@@ -159,7 +287,8 @@ class ProgramaInstalado(unittest.TestCase):
         self.arranca()
         ventana = self.ventana_principal()
         self.escribe_fechas("01/09/2025", "31/12/2025")
-        for respuesta in ("Return", "Escape"):  # the default button is No; Escape says No too
+        # The default button is No; Escape and the access key N say No too.
+        for respuesta in ("Return", "Escape", "n", "alt+n"):
             e.teclas("alt+p")
             caja = e.espera_ventana("Proceder", self.programa)
             e.teclas(respuesta)
@@ -223,6 +352,9 @@ class ProgramaInstalado(unittest.TestCase):
         clave = os.urandom(32)
         with open(os.path.join(datos, "mktv5.key"), "wb") as f:
             f.write(clave)
+        # The package's key is root's and read by the operators' group; a key
+        # of one's own must be for its owner alone.
+        os.chmod(os.path.join(datos, "mktv5.key"), 0o640 if os.geteuid() == 0 else 0o600)
         open(os.path.join(datos, "copiaventas.ini"), "w").close()
         for nombre in ("copiaventas.ini", "mktv5.key"):
             os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "tests/apoyo/Componentes.h"
 
@@ -45,7 +48,8 @@ TEST(ArchivoTexto, UnaCarpetaEnLugarDelArchivoEsUnError) {
     prueba::LocaleEspanol es;
     auto e = prueba::ErrorDe([&] { archivo::Lee(d.Ruta()); });
     EXPECT_EQ(e.Number(), plataforma::err::ErrorAccesoArchivo);
-    EXPECT_EQ(e.Description(), "No se puede leer el archivo " + d.Ruta() + ": Es un directorio");
+    EXPECT_EQ(e.Description(), "No se puede usar " + d.Ruta() + ": es una carpeta, no un archivo de texto. "
+                               "Ponga en su lugar un archivo normal (o bórrelo para que el programa lo cree).");
 }
 
 // A new line takes the file's own line ending, and a last line without
@@ -82,11 +86,18 @@ TEST(ArchivoTexto, ReemplazaConservaPermisosYNoDejaTemporales) {
     EXPECT_EQ(prueba::Permisos(f), 0640u);
     EXPECT_EQ(d.Nombres(), (std::set<std::string>{"config.ini"}));
 
-    // A new file gets the usual permissions, not the temporary file's 0600.
-    mode_t mascara = ::umask(022);
-    archivo::Reemplaza(d / "nuevo.ini", "");
-    ::umask(mascara);
-    EXPECT_EQ(prueba::Permisos(d / "nuevo.ini"), 0644u);
+    // A new file gets the usual permissions, not the temporary file's 0600,
+    // but never writable by group or others, whatever the umask.
+    struct {
+        mode_t umask, permisos;
+    } casos[] = {{022, 0644}, {000, 0644}, {002, 0644}, {027, 0640}, {077, 0600}};
+    for (auto c : casos) {
+        const std::string nuevo = d / ("nuevo" + std::to_string(c.umask) + ".ini");
+        mode_t mascara = ::umask(c.umask);
+        archivo::Reemplaza(nuevo, "");
+        ::umask(mascara);
+        EXPECT_EQ(prueba::Permisos(nuevo), c.permisos) << std::oct << c.umask;
+    }
 }
 
 TEST(ArchivoTexto, ReemplazaSigueUnEnlaceSimbolico) {
@@ -96,6 +107,53 @@ TEST(ArchivoTexto, ReemplazaSigueUnEnlaceSimbolico) {
     archivo::Reemplaza(d / "enlace.ini", "nuevo\n");
     EXPECT_TRUE(std::filesystem::is_symlink(d / "enlace.ini"));
     EXPECT_EQ(LeeArchivo(d / "real.ini"), "nuevo\n");
+}
+
+// A link to a file not there yet: the file is made where the link points,
+// through a chain of links and a relative one too.
+TEST(ArchivoTexto, ReemplazaSigueUnEnlaceRotoYCreaSuDestino) {
+    CarpetaTemporal d;
+    std::filesystem::create_directory(d / "otra");
+    std::filesystem::create_symlink("otra/real.ini", d / "relativo.ini");
+    std::filesystem::create_symlink(d / "relativo.ini", d / "enlace.ini");
+    EXPECT_EQ(archivo::Lee(d / "enlace.ini").lineas.size(), 0u);
+    archivo::Reemplaza(d / "enlace.ini", "nuevo\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "enlace.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "relativo.ini"));
+    EXPECT_EQ(LeeArchivo(d / "otra/real.ini"), "nuevo\n");
+    EXPECT_EQ(d.Nombres(), (std::set<std::string>{"enlace.ini", "otra", "relativo.ini"}));
+}
+
+// A FIFO in the file's place would block the start until someone writes
+// into it: it is refused at once, for reading and for writing, and left as it is.
+TEST(ArchivoTexto, UnaTuberiaEnLugarDelArchivoSeRechazaSinEsperar) {
+    CarpetaTemporal d;
+    const std::string fifo = d / "config.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (auto llamada : {std::function<void()>([&] { archivo::Lee(fifo); }),
+                         std::function<void()>([&] { archivo::Reemplaza(fifo, "x\n"); })}) {
+        auto e = prueba::ErrorDe(llamada);
+        EXPECT_EQ(e.Number(), plataforma::err::ErrorAccesoArchivo);
+        EXPECT_EQ(e.Description(), "No se puede usar " + fifo + ": es una tubería (FIFO), no un archivo de "
+                                   "texto. Ponga en su lugar un archivo normal (o bórrelo para que el "
+                                   "programa lo cree).");
+    }
+    EXPECT_EQ(prueba::ErrorDe([&] { archivo::Lee("/dev/null"); }).Number(), plataforma::err::ErrorAccesoArchivo);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A NUL byte would cut a value short where it stands: the file is refused.
+TEST(ArchivoTexto, UnCaracterNuloSeRechazaConSuLinea) {
+    CarpetaTemporal d;
+    const std::string f = d / "config.ini";
+    prueba::EscribeArchivo(f, std::string("[Origen]\r\nServidor=caja\0.otro\r\n", 29));
+    auto e = prueba::ErrorDe([&] { archivo::Lee(f); });
+    EXPECT_EQ(e.Number(), plataforma::err::ArgumentoNoValido);
+    EXPECT_EQ(e.Description(), "El archivo " + f + " tiene un carácter nulo (el byte 00) en la línea 2, que no "
+                               "puede ir en ningún dato: ábralo con un editor de texto, borre ese carácter "
+                               "(o escriba de nuevo la línea) y guárdelo. El archivo no se ha cambiado.");
 }
 
 // Places that cannot be written, also for root: a folder of the system

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 
@@ -160,4 +162,14 @@ TEST_F(DelRegistroTest, UnAlmacenQueNoSePuedeEscribirEsUnError) {
     EXPECT_EQ(e.Number(), err::ErrorAccesoArchivo);
     EXPECT_EQ(e.Description(), "No se puede escribir el archivo " + (d / "tarvelo/tarvelo.conf") +
                                    ": No es un directorio");
+}
+
+// A store that is a FIFO is refused at once, rather than waited on.
+TEST(DelRegistroTuberia, UnAlmacenQueEsUnaTuberiaSeRechaza) {
+    prueba::CarpetaTemporal d;
+    ASSERT_EQ(::mkfifo((d / "tarvelo.conf").c_str(), 0600), 0);
+    auto r = prueba::Crea<mktv5::DelRegistro>("DelRegistro");
+    auto e = prueba::ErrorDe([&] { r->BuscarRegistroTrv(d.Ruta()); });
+    EXPECT_EQ(e.Number(), plataforma::err::ErrorAccesoArchivo);
+    EXPECT_NE(e.Description().find("es una tubería (FIFO)"), std::string::npos) << e.Description();
 }

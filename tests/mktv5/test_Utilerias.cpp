@@ -1,6 +1,10 @@
 #include "components/Utilerias.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "mktv5/Utilerias.h"
 #include "platform/Proceso.h"
@@ -128,4 +132,49 @@ TEST_F(UtileriasTest, UnArchivoDeClaveDeOtroTamanoEsUnError) {
         }
         EXPECT_EQ(LeeArchivo(clave), malo);
     }
+}
+
+// Like a private key: a key file that group or others may read is an error
+// that says how to mend it, and neither key nor file is touched.
+TEST_F(UtileriasTest, UnArchivoDeClaveQueLeenOtrosEsUnError) {
+    std::string cifrado = c->Encripta("secreto");
+    const std::string k = *LeeArchivo(clave);
+    // A key of one's own read by the group: root's test gives it to another owner.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(clave.c_str(), 65534, 65534), 0);
+    }
+    for (mode_t permisos : {0644, 0640, 0604, 0660}) {
+        ASSERT_EQ(::chmod(clave.c_str(), permisos), 0);
+        char texto[8];
+        std::snprintf(texto, sizeof texto, "%04o", static_cast<unsigned>(permisos));
+        auto e = prueba::ErrorDe([&] { c->DesEncripta(cifrado); });
+        EXPECT_EQ(e.Number(), err::ErrorAccesoArchivo);
+        EXPECT_EQ(e.Description(), "El archivo de clave " + clave + " lo pueden leer otros usuarios (permisos " +
+                                       texto + "), y con él se descifran las credenciales guardadas: deje que "
+                                       "solo lo lea su dueño con la orden «chmod 600 " + clave +
+                                       "» y vuelva a abrir el programa.");
+        EXPECT_EQ(prueba::ErrorDe([&] { c->Encripta("x"); }).Number(), err::ErrorAccesoArchivo);
+        EXPECT_EQ(LeeArchivo(clave), k);
+        EXPECT_EQ(prueba::Permisos(clave), permisos);
+    }
+    ASSERT_EQ(::chmod(clave.c_str(), 0600), 0);
+    EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
+    ASSERT_EQ(::chmod(clave.c_str(), 0400), 0);
+    EXPECT_EQ(c->DesEncripta(cifrado), "secreto");
+}
+
+TEST(UtileriasClave, QuienPuedeLeerElArchivoDeClave) {
+    struct Caso {
+        mode_t modo;
+        uid_t dueno;
+        bool bien;
+    } casos[] = {
+        {0600, 1000, true},  {0400, 1000, true},  {0644, 1000, false}, {0640, 1000, false},
+        {0604, 1000, false}, {0660, 1000, false}, {0602, 1000, false}, {0620, 1000, false},
+        // The package's key: root's, read by the operators' group.
+        {0640, 0, true},     {0440, 0, true},     {0600, 0, true},     {0660, 0, false},
+        {0644, 0, false},    {0641, 0, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(mktv5::ClaveBienGuardada(c.modo, c.dueno), c.bien) << std::oct << c.modo << std::dec << " " << c.dueno;
 }

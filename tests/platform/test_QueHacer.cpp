@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
+
+#include "tests/apoyo/CarpetaTemporal.h"
 
 using namespace plataforma;
 
@@ -24,7 +28,7 @@ Procedencia Base(const char* base, const char* servidor, const char* nombre, boo
 }
 const Procedencia Origen = Base("ORIGEN", "srv", "tpv");
 const Procedencia Espejo = Base("ESPEJO", "srv", "tpv_espejo");
-const Entorno Aqui{"copiaventas.ini", "ana", "copiaventas"};
+const Entorno Aqui{"copiaventas.ini", "ana", "", "copiaventas"};
 
 struct Caso {
     const char* nombre;
@@ -103,14 +107,33 @@ TEST(QueHacer, ArchivoQueNoSePuedeEscribir) {
     const std::pair<Entorno, std::string> casos[] = {
         {Aqui, "El usuario ana debe poder leer y escribir en la carpeta /opt/copiaventas: debe ser su dueño o "
                "pertenecer a su grupo copiaventas (sudo adduser ana copiaventas, y vuelva a entrar en la sesión)."},
-        {{"copiaventas.ini", "ana", "root"},
+        {{"copiaventas.ini", "ana", "", "root"},
          "El usuario ana debe poder leer y escribir en la carpeta /opt/copiaventas: hágalo dueño de ella "
          "(sudo chown -R ana: /opt/copiaventas)."},
-        {{"copiaventas.ini", "", ""},
+        {{"copiaventas.ini", "", "", ""},
          "El usuario USUARIO debe poder leer y escribir en la carpeta /opt/copiaventas: hágalo dueño de ella "
          "(sudo chown -R USUARIO: /opt/copiaventas)."},
     };
     for (const auto& [entorno, linea] : casos) EXPECT_EQ(QueHacer(De(75, d), entorno), linea);
+}
+
+// The folder named is where the file really lies: the link beside the
+// program may point into the package's shared folder.
+TEST(QueHacer, ArchivoEnlazadoNombraLaCarpetaDeDestino) {
+    Entorno en{"copiaventas.ini", "ana", "/var/lib/copiaventas", "copiaventas"};
+    Procedencia d;
+    d.archivo = "/opt/copiaventas/copiaventas.ini";
+    EXPECT_EQ(QueHacer(De(75, d), en).find("/opt/"), std::string::npos);
+    EXPECT_NE(QueHacer(De(75, d), en).find("en la carpeta /var/lib/copiaventas: "), std::string::npos);
+
+    prueba::CarpetaTemporal programa, datos;
+    std::filesystem::create_directory(datos / "sub");
+    std::filesystem::create_symlink("../" + std::filesystem::path(datos.Ruta()).filename().string() +
+                                        "/sub/copiaventas.ini",
+                                    programa / "intermedio.ini");
+    std::filesystem::create_symlink(programa / "intermedio.ini", programa / "copiaventas.ini");
+    d.archivo = programa / "copiaventas.ini";
+    EXPECT_EQ(EntornoDe(De(75, d)).carpeta, datos / "sub");  // the target need not exist
 }
 
 TEST(QueHacer, EntornoDeEsteEquipo) {
@@ -118,6 +141,7 @@ TEST(QueHacer, EntornoDeEsteEquipo) {
     d.archivo = "/copiaventas.ini";
     const Entorno e = EntornoDe(De(75, d));
     EXPECT_EQ(e.archivoIni, "test_QueHacer.ini");
+    EXPECT_EQ(e.carpeta, "/");
     EXPECT_FALSE(e.usuario.empty());
     EXPECT_EQ(e.grupoCarpeta, "root");  // the root folder's
     EXPECT_EQ(EntornoDe(De(1046)).grupoCarpeta, "");

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Error.h"
+#include "platform/gui/MsgBox.h"
 #include "tests/apoyo/Ventanas.h"
 
 using plataforma::MaskEdBox;
@@ -89,36 +90,57 @@ TEST_F(MaskEdBoxPrueba, SeleccionDelTexto) {
 
 struct CasoTecla {
     Qt::Key tecla;
+    const char* texto;  // what the key types
     Qt::KeyboardModifiers mods;
     int16_t codigo, shift, ascii;  // ascii -1: no KeyPress
 };
 
 TEST_F(MaskEdBoxPrueba, CodigosDeLosEventos) {
     const CasoTecla casos[] = {
-        {Qt::Key_5, Qt::NoModifier, 53, 0, '5'},
-        {Qt::Key_5, Qt::KeypadModifier, 101, 0, '5'},
-        {Qt::Key_A, Qt::NoModifier, 65, 0, 'a'},
-        {Qt::Key_Up, Qt::ShiftModifier, 38, 1, -1},
-        {Qt::Key_Return, Qt::NoModifier, 13, 0, 13},
-        {Qt::Key_Enter, Qt::KeypadModifier, 13, 0, 13},
-        {Qt::Key_Backspace, Qt::NoModifier, 8, 0, 8},
-        {Qt::Key_Escape, Qt::NoModifier, 27, 0, 27},
-        {Qt::Key_Up, Qt::NoModifier, 38, 0, -1},
-        {Qt::Key_Down, Qt::NoModifier, 40, 0, -1},
-        {Qt::Key_Left, Qt::ControlModifier, 37, 2, -1},
-        {Qt::Key_Delete, Qt::NoModifier, 46, 0, -1},
-        {Qt::Key_F2, Qt::NoModifier, 113, 0, -1},
+        {Qt::Key_5, "5", Qt::NoModifier, 53, 0, '5'},
+        {Qt::Key_5, "5", Qt::KeypadModifier, 101, 0, '5'},
+        {Qt::Key_A, "a", Qt::NoModifier, 65, 0, 'a'},
+        {Qt::Key_Up, "", Qt::ShiftModifier, 38, 1, -1},
+        {Qt::Key_Return, "\r", Qt::NoModifier, 13, 0, 13},
+        {Qt::Key_Enter, "\r", Qt::KeypadModifier, 13, 0, 13},
+        {Qt::Key_Backspace, "\b", Qt::NoModifier, 8, 0, 8},
+        {Qt::Key_Escape, "\x1b", Qt::NoModifier, 27, 0, 27},
+        {Qt::Key_Up, "", Qt::NoModifier, 38, 0, -1},
+        {Qt::Key_Down, "", Qt::NoModifier, 40, 0, -1},
+        {Qt::Key_Left, "", Qt::ControlModifier, 37, 2, -1},
+        {Qt::Key_Delete, "\x7f", Qt::NoModifier, 46, 0, -1},
+        {Qt::Key_F2, "", Qt::NoModifier, 113, 0, -1},
+        // keys of the US and the Spanish layouts
+        {Qt::Key_Apostrophe, "'", Qt::NoModifier, 0xDE, 0, '\''},
+        {Qt::Key_QuoteDbl, "\"", Qt::ShiftModifier, 0xDE, 1, '"'},
+        {Qt::Key_Exclam, "!", Qt::ShiftModifier, '1', 1, '!'},
+        {Qt::Key_Ntilde, "ñ", Qt::NoModifier, 0xC0, 0, 0xF1},
+        {Qt::Key_Ccedilla, "ç", Qt::NoModifier, 0xBF, 0, 0xE7},
+        {Qt::Key_exclamdown, "¡", Qt::NoModifier, 0xDD, 0, 0xA1},
+        {Qt::Key_masculine, "º", Qt::NoModifier, 0xDC, 0, 0xBA},
+        {Qt::Key_Less, "<", Qt::NoModifier, 0xE2, 0, '<'},
+        {Qt::Key_Dead_Acute, "", Qt::NoModifier, 0xDE, 0, -1},
+        {Qt::Key_Plus, "+", Qt::KeypadModifier, 0x6B, 0, '+'},
+        {Qt::Key_Asterisk, "*", Qt::KeypadModifier, 0x6A, 0, '*'},
+        {Qt::Key_At, "@", Qt::GroupSwitchModifier, '2', 6, '@'},  // AltGr is Ctrl+Alt
+        {Qt::Key_Menu, "", Qt::NoModifier, 0x5D, 0, -1},
+        {Qt::Key_AltGr, "", Qt::NoModifier, 0x12, 6, -1},
+        {Qt::Key_Super_L, "", Qt::NoModifier, 0x5B, 0, -1},
+        {Qt::Key_Print, "", Qt::NoModifier, 0x2C, 0, -1},
+        // a key without a number of its own
+        {static_cast<Qt::Key>(0x20AC), "€", Qt::NoModifier, 0xFF, 0, -1},
+        {Qt::Key_unknown, "", Qt::NoModifier, 0xFF, 0, -1},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.codigo);
+        SCOPED_TRACE(QString::fromUtf8(c.texto).toStdString() + " " + std::to_string(c.codigo));
         std::vector<std::pair<int16_t, int16_t>> bajadas;
         std::vector<int16_t> pulsaciones;
-        // The modifier keys go down first, and are events of their own.
-        caja->KeyDown = [&](int16_t& k, int16_t& s) {
-            if (k < 16 || k > 18) bajadas.emplace_back(k, s);
-        };
+        caja->KeyDown = [&](int16_t& k, int16_t& s) { bajadas.emplace_back(k, s); };
         caja->KeyPress = [&](int16_t& a) { pulsaciones.push_back(a); };
-        QTest::keyClick(caja, c.tecla, c.mods);
+        QKeyEvent bajada(QEvent::KeyPress, c.tecla, c.mods, QString::fromUtf8(c.texto));
+        QApplication::sendEvent(caja, &bajada);
+        QKeyEvent subida(QEvent::KeyRelease, c.tecla, c.mods, QString::fromUtf8(c.texto));
+        QApplication::sendEvent(caja, &subida);
         ASSERT_EQ(bajadas.size(), 1u);
         EXPECT_EQ(bajadas[0].first, c.codigo);
         EXPECT_EQ(bajadas[0].second, c.shift);
@@ -172,6 +194,35 @@ TEST_F(MaskEdBoxPrueba, GotFocusConElFocoYaDentro) {
     EXPECT_TRUE(teniaFoco);
     otra->SetFocus();  // already there: no new event
     EXPECT_EQ(veces, 1);
+}
+
+// The focus handler runs once per focus change inside the window: the
+// window coming back (from another window or a message box) is none, and
+// what was typed stays where it was.
+TEST_F(MaskEdBoxPrueba, GotFocusSoloPorCambiosDentroDeLaVentana) {
+    std::vector<const MaskEdBox*> focos;
+    for (MaskEdBox* c : {caja, otra}) c->GotFocus = [&focos, c] { focos.push_back(c); };
+    teclea("0503");
+    QWidget ajena;
+    ajena.show();
+    ASSERT_TRUE(prueba::Activa(ajena));
+    ASSERT_TRUE(prueba::Activa(*ventana));
+    {
+        prueba::Respondedor r;
+        plataforma::MsgBox("espera", plataforma::vb::OKOnly, "T");
+        ASSERT_EQ(r.Cajas().size(), 1u);
+    }
+    ASSERT_TRUE(prueba::Activa(*ventana));
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_TRUE(focos.empty());
+    teclea("2010");
+    EXPECT_EQ(caja->Text(), "05/03/2010");
+
+    QTest::keyClick(caja, Qt::Key_Tab);
+    otra->SetFocus();  // already there
+    QTest::mouseClick(caja, Qt::LeftButton);
+    QTest::keyClick(caja, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focos, (std::vector<const MaskEdBox*>{otra, caja, otra}));
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+// The copy through an account that requires TLS, with a recording proxy in
+// the way to both databases: the rows arrive whole, and nothing of the SQL
+// or of the sales can be read off the wire.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/apoyo/Archivos.h"
+#include "tests/apoyo/CarpetaTemporal.h"
+#include "tests/apoyo/FixturaVentas.h"
+#include "tests/apoyo/ProgramaPython.h"
+
+using namespace prueba;
+
+TEST(CopiaVentasTls, CuentaQueExigeTlsCopiaYNadaSeLeeEnElCamino) {
+    const char* usuario = std::getenv("CV_MARIADB_USUARIO_TLS");
+    ASSERT_NE(usuario, nullptr) << "ejecute las pruebas con scripts/test";
+    BaseTemporal origen{"cv_origen_tls"}, espejo{"cv_espejo_tls"};
+    origen.Ejecuta(EsquemaVentas);
+    espejo.Ejecuta(EsquemaVentas);
+    origen.Ejecuta(Ticket(1, 101, "2010-03-01") + Ticket(2, 102, "2010-03-15") + Linea(11, 1, 21) +
+                   Linea(12, 2, 22) + Stock(21) + Stock(22));
+
+    CarpetaTemporal carpeta;
+    const std::string captura = carpeta / "captura";
+    ProgramaPython proxy("proxy_grabador.py", {std::to_string(Servidor().puerto), captura});
+    auto o = BaseReal(origen.Nombre());
+    auto e = BaseReal(espejo.Nombre());
+    for (auto* b : {&o, &e}) {
+        (*b)->Usuario(usuario);
+        (*b)->Puerto(proxy.Puerto());
+    }
+    VentanaPrueba v;
+    auto u = UtileriaReal();
+    CopiaVentas(v, o, e, u);
+    EXPECT_TRUE(v.avisos.empty()) << v.avisos.front().second;
+
+    for (const char* tabla : {"tickets", "ticketsdetalle", "historicoalmacen"}) {
+        EXPECT_EQ(Filas(espejo.Mysql(), espejo.Nombre(), tabla), Filas(origen.Mysql(), origen.Nombre(), tabla))
+            << tabla;
+        EXPECT_EQ(Filas(espejo.Mysql(), espejo.Nombre(), tabla).size(), 2u) << tabla;
+    }
+    const std::string capturado = LeeArchivo(captura).value_or("");
+    EXPECT_GT(capturado.size(), 2000u) << "the proxy carried both sessions";
+    for (const char* legible : {"tickets", "SELECT", "INSERT", "Fecha", "Núñez", "Pagó con tarjeta", "ART11",
+                                "Café molido", "mostrador", "cv_origen_tls", usuario})
+        EXPECT_EQ(capturado.find(legible), std::string::npos) << legible;
+}
