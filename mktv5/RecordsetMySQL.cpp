@@ -118,7 +118,8 @@ std::pair<const Celda*, const Tipo*> RecordsetMySQL::actual(size_t i) const {
 
 Valor RecordsetMySQL::ValorDe(size_t i) const {
     abierto();
-    return AValor(*actual(i).first);
+    auto [celda, tipo] = actual(i);
+    return AValor(*celda, *tipo);
 }
 
 void RecordsetMySQL::MoveNext() {
@@ -158,7 +159,7 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     // A narrower mirror column would cut values silently (the session is
     // not strict): every column is checked before any value is taken.
     if (!conexion_) ElevaCerrado("la conexión");
-    const auto& generadas = conexion_->Generadas(tabla_);
+    const auto& generadas = conexion_->Columnas(tabla_).generadas;
     for (size_t i = 0; i < n; ++i) {
         const Columna& d = filas_.columnas[destino[i]];
         if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(generadas, d.nombreReal)) continue;
