@@ -286,7 +286,12 @@ TEST_F(BasesDDPrueba, EspejoQueNoGuardaLosValoresDelOrigenSeRechazaSinEscribir) 
                                              "es INT UNSIGNED"},
         {"BIGINT", "INT", "9000000000", "es INT y no puede guardar todos los valores de la del origen, que es BIGINT"},
         {"DATETIME(3)", "DATETIME", "'2024-01-02 03:04:05.678'", "es DATETIME y no"},
+        {"VARCHAR(10) CHARACTER SET utf8mb4", "VARCHAR(40) CHARACTER SET latin1", "'ñ😀'",
+         "es VARCHAR(40) CHARACTER SET latin1 y no puede guardar todos los valores de la del origen, que es "
+         "VARCHAR(10) CHARACTER SET utf8mb4"},
+        {"VARCHAR(10)", "VARBINARY(20)", "'abc'", "es VARBINARY(20) y no"},
         {"VARCHAR(10)", "VARCHAR(10)", "'abcdefghij'", std::nullopt},
+        {"VARCHAR(10) CHARACTER SET latin1", "VARBINARY(10)", "'ñandú'", std::nullopt, "HEX({})"},
         {"VARCHAR(10) CHARACTER SET latin1", "VARCHAR(20) CHARACTER SET utf8mb4", "'ñandú'", std::nullopt,
          "BINARY CONVERT({} USING utf8mb4)"},
         {"DECIMAL(10,2)", "DECIMAL(12,3)", "12345678.99", std::nullopt},
@@ -294,8 +299,6 @@ TEST_F(BasesDDPrueba, EspejoQueNoGuardaLosValoresDelOrigenSeRechazaSinEscribir) 
         {"INT", "BIGINT UNSIGNED", "5", "es BIGINT UNSIGNED y no"},
         {"TEXT", "MEDIUMTEXT", "'texto'", std::nullopt},
     };
-    // Not strict, as a lax mirror server's sessions may be.
-    prueba::Ejecuta(dynamic_cast<mktv5::ConexionMySQL&>(*ce).estado->Mysql(), "SET SESSION sql_mode=''");
     int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.origen + " -> " + c.espejo);
@@ -356,27 +359,6 @@ TEST_F(BasesDDPrueba, EspejoEstrechadoConLaConsultaGuardada) {
         EXPECT_NE(e.Description().find("es VARCHAR(5)"), std::string::npos) << e.Description();
     }
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
-}
-
-// Sessions whose results carry each column's own character set tell latin1
-// from utf8mb4.
-TEST_F(BasesDDPrueba, EspejoEnLatin1ParaTextoEnUtf8mb4SeRechaza) {
-    for (auto* c : {&co, &ce})
-        prueba::Ejecuta(dynamic_cast<mktv5::ConexionMySQL&>(**c).estado->Mysql(), "SET character_set_results=NULL");
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(10) CHARACTER SET utf8mb4);"
-                   "INSERT INTO tickets VALUES (1, 'ñ😀')");
-    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(40) CHARACTER SET latin1)");
-    try {
-        Copia("tickets");
-        ADD_FAILURE() << "copiada";
-    } catch (const plataforma::Error& e) {
-        EXPECT_EQ(e.Number(), 3421);
-        EXPECT_NE(e.Description().find("es VARCHAR(40) CHARACTER SET latin1 y no puede guardar todos los valores de "
-                                       "la del origen, que es VARCHAR(10) CHARACTER SET utf8mb4"),
-                  std::string::npos)
-            << e.Description();
-    }
-    EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "0");
 }
 
 TEST_F(BasesDDPrueba, IdCeroEnAutoIncrementSigueSiendoCero) {

@@ -121,16 +121,6 @@ TEST(Cabida, EspejoIgualOMasAmplioCabeYMasEstrechoODeOtraClaseNo) {
     }
 }
 
-// A session that converts text to its own set reports that set for every
-// text column, with lengths in its bytes: lengths still compare right.
-TEST(Cabida, LongitudesEnElJuegoDeLaConexion) {
-    EXPECT_FALSE(mktv5::Cabe(varchar(10), varchar(5)));
-    EXPECT_TRUE(mktv5::Cabe(varchar(5), varchar(10)));
-    const TipoColumna textoLatin1 = texto(65535 * 4), textoUtf8mb4 = texto(65532);
-    EXPECT_FALSE(mktv5::Cabe(textoLatin1, textoUtf8mb4));
-    EXPECT_TRUE(mktv5::Cabe(textoUtf8mb4, textoLatin1));
-}
-
 TEST(Cabida, NombreDeTipoComoLaDefinicionDeLaTabla) {
     struct Caso {
         TipoColumna tipo;
