@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "mktv5/ConexionMySQL.h"
 #include "tests/mktv5/PruebaBasesDD.h"
 
 using namespace pruebabdd;
