@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/gui/Fin.h"
+#include "platform/windows/gui/Ventana.h"
 
 namespace plataforma {
 
@@ -23,6 +24,7 @@ MaskEdBox::MaskEdBox(HWND padre, int id, int izquierda, int arriba, int ancho, i
                             izquierda, arriba, ancho, alto, padre,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) Eleva(err::NoSePuedeCrearObjeto, "No se puede crear la caja de fecha (CreateWindowExW)");
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FuenteDeDialogo()), FALSE);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     procOriginal_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MaskEdBox::procedimiento)));
