@@ -7,6 +7,7 @@ fixture installs it), CV_MARIADB_* the private server (scripts/test).
 import os
 import stat
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -185,10 +186,17 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("s")
         e.activa(ventana)
 
-        def con_progreso():
+        # The window active again and the progress shown: the boxes and the
+        # button look the same in two pictures a moment apart.
+        def asentada():
             imagen = e.imagen(ventana)
-            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
-        antes = e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+            if sum(mas_oscuro(imagen.zona(*PROGRESO))) >= 3 * 128:
+                return None
+            time.sleep(0.3)
+            otra = e.imagen(ventana)
+            quietas = all(imagen.zona(*z) == otra.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            return otra if quietas else None
+        antes = e._espera(asentada, 60, "el progreso no se muestra", self.programa)
         # The operator clicks and types into the window while it copies.
         e.pulsa_en(ventana, *centro(FECHA_INICIAL))
         e.escribe("1111")
@@ -196,6 +204,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("BackSpace", "Delete", "Tab", "alt+p")
         e.pulsa_en(ventana, *centro(BOTON))
         e.teclas("Return", "space")
+        time.sleep(1)  # the copy's passes of the event loop take in what was sent
         despues = e.imagen(ventana)
         self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
 
