@@ -186,17 +186,22 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("s")
         e.activa(ventana)
 
-        # The window active again and the progress shown: the boxes and the
-        # button look the same in two pictures a moment apart.
-        def asentada():
+        def con_progreso():
             imagen = e.imagen(ventana)
-            if sum(mas_oscuro(imagen.zona(*PROGRESO))) >= 3 * 128:
-                return None
+            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
+        e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+
+        # The activation may still be on its way to the program: take the
+        # picture once the progress moves and the rest of the window stays.
+        def asentada():
+            a = con_progreso()
             time.sleep(0.3)
-            otra = e.imagen(ventana)
-            quietas = all(imagen.zona(*z) == otra.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
-            return otra if quietas else None
-        antes = e._espera(asentada, 60, "el progreso no se muestra", self.programa)
+            b = con_progreso()
+            if a is None or b is None or a.zona(*PROGRESO) == b.zona(*PROGRESO):
+                return None
+            quietas = all(a.zona(*z) == b.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            return b if quietas else None
+        antes = e._espera(asentada, 60, "la ventana no se asienta durante la copia", self.programa)
         # The operator clicks and types into the window while it copies.
         e.pulsa_en(ventana, *centro(FECHA_INICIAL))
         e.escribe("1111")
