@@ -145,17 +145,21 @@ private:
         if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
             while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;
         }
-        int64_t v = 0;
-        bool toma = entero && toma_ && comparacion_ && f - cifras <= 19 && terminaEn(f);
-        if (toma) {
-            // from_chars takes a '-' but no '+'; past INT64's range stays as written
+        std::optional<Literal> v;
+        if (entero && toma_ && comparacion_ && f - cifras <= 20 && terminaEn(f)) {
+            // from_chars takes a '-' but no '+'; past 64 bits stays as written
             const char* p = s_.data() + (s_[desde] == '+' ? cifras : desde);
-            auto r = std::from_chars(p, s_.data() + f, v);
-            toma = r.ec == std::errc() && r.ptr == s_.data() + f;
+            int64_t conSigno = 0;
+            uint64_t sinSigno = 0;
+            if (auto r = std::from_chars(p, s_.data() + f, conSigno); r.ec == std::errc() && r.ptr == s_.data() + f)
+                v = conSigno;
+            else if (auto r = std::from_chars(p, s_.data() + f, sinSigno);
+                     *p != '-' && r.ec == std::errc() && r.ptr == s_.data() + f)
+                v = sinSigno;  // a BIGINT UNSIGNED Id
         }
-        if (toma) {
+        if (v) {
             c_.sql += '?';
-            c_.literales.emplace_back(v);
+            c_.literales.push_back(std::move(*v));
         } else {
             c_.sql.append(s_, desde, f - desde);
         }

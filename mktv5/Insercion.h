@@ -12,6 +12,11 @@ namespace mktv5 {
 
 class EstadoConexion;
 
+// What stands in VALUES for a value of type `valor` going into `columna`:
+// "?", or for a text whose column keeps another character set (or is
+// MySQL's JSON), the ? with the character set its bytes are in.
+std::string MarcaDeValor(const Tipo& valor, const Columna& columna);
+
 // INSERTs prepared once per table and column list, kept by the session.
 class CacheInserciones {
 public:

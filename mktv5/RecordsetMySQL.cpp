@@ -118,7 +118,8 @@ std::pair<const Celda*, const Tipo*> RecordsetMySQL::actual(size_t i) const {
 
 Valor RecordsetMySQL::ValorDe(size_t i) const {
     abierto();
-    return AValor(*actual(i).first);
+    auto [celda, tipo] = actual(i);
+    return AValor(*celda, *tipo);
 }
 
 void RecordsetMySQL::MoveNext() {

@@ -17,6 +17,7 @@ struct Tipo {
     Clase clase = Clase::Texto;
     bool sinSigno = false;
     enum_field_types campo = MYSQL_TYPE_STRING;  // the server's type
+    unsigned juego = 63;  // collation number of a text's bytes; 63 for bytes with none
 };
 
 // A DATE, TIME, DATETIME or TIMESTAMP as the server sent it; hora may reach 838.
@@ -57,6 +58,7 @@ Tiempo DeMysql(const MYSQL_TIME& m, enum_field_types tipo);
 MYSQL_TIME AMysql(const Tiempo& t, enum_field_types tipo);
 // A BIT value's bytes, most significant first.
 uint64_t DeBits(const unsigned char* b, unsigned long n);
-plataforma::Valor AValor(const Celda& c);
+// The value as the program reads it: a text in UTF-8 whatever its column's character set.
+plataforma::Valor AValor(const Celda& c, const Tipo& t);
 
 } // namespace mktv5

@@ -317,6 +317,24 @@ TEST_F(BasesDDPrueba, LeeLosValoresConSuTipo) {
     EXPECT_THROW(rs->Fields()("Id").Value(), plataforma::Error);
 }
 
+// Texts come in their column's bytes; the program reads them in UTF-8.
+TEST_F(BasesDDPrueba, TextoDeCualquierJuegoSeLeeEnUtf8) {
+    origen.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, l VARCHAR(9) CHARACTER SET latin1, c VARCHAR(9) CHARACTER SET cp1250,"
+        " g VARCHAR(9) CHARACTER SET greek, k VARCHAR(9) CHARACTER SET gbk, e ENUM('ñu','Ça') CHARACTER SET latin1,"
+        " n VARCHAR(9) CHARACTER SET cp1250, b VARBINARY(4));"
+        "INSERT INTO t VALUES (1, 'ñ€', _cp1250 x'8A8199', 'αβ', '中文', 'Ça', NULL, x'F100')");
+    RefRecordset rs;
+    ASSERT_TRUE(Consulta(*bo, rs, co, "t WHERE Id=1"));
+    EXPECT_EQ(rs->Fields()("l").Value(), Valor("ñ€"));
+    EXPECT_EQ(rs->Fields()("c").Value(), Valor("Š?™"));  // 81 has no Unicode twin
+    EXPECT_EQ(rs->Fields()("g").Value(), Valor("αβ"));
+    EXPECT_EQ(rs->Fields()("k").Value(), Valor("中文"));
+    EXPECT_EQ(rs->Fields()("e").Value(), Valor("Ça"));
+    EXPECT_TRUE(rs->Fields()("n").Value().EsNulo());
+    EXPECT_EQ(rs->Fields()("b").Value(), Valor(std::string("\xF1\0", 2)));
+}
+
 // ---- mirror tables that differ from the origin's
 
 TEST_F(BasesDDPrueba, CopiaPorNombreConOtroOrdenDefectoYColumnaGenerada) {
@@ -336,6 +354,20 @@ TEST_F(BasesDDPrueba, CopiaPorNombreConOtroOrdenDefectoYColumnaGenerada) {
     EXPECT_EQ(filas[0], (prueba::Fila{"1", "10", "1.500", "2.25", "4.5", "uno", "espejo"}));
     EXPECT_EQ(filas[1], (prueba::Fila{"2", "10", std::nullopt, "3", "6", std::nullopt, "espejo"}));
     EXPECT_EQ(Copia("ticketsdetalle"), 0);  // a second run finds everything
+}
+
+// A mirror column in another character set gets the same characters.
+TEST_F(BasesDDPrueba, TextoHaciaOtroJuegoSeConvierte) {
+    origen.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET cp1250, g VARCHAR(9) CHARACTER SET greek,"
+        " u VARCHAR(9) CHARACTER SET utf8mb4, e ENUM('ñu','Ça') CHARACTER SET latin1, b VARCHAR(9) CHARACTER SET latin1);"
+        "INSERT INTO t VALUES (1, 'Šň', 'αβ', 'ñá', 'Ça', 'ñ€')");
+    espejo.Ejecuta(
+        "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET utf8mb4, g VARCHAR(9) CHARACTER SET utf8mb4,"
+        " u VARCHAR(9) CHARACTER SET latin1, e ENUM('ñu','Ça') CHARACTER SET utf8mb4, b VARBINARY(9))");
+    EXPECT_EQ(Copia("t"), 1);
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT c, g, CONVERT(u USING utf8mb4), e, HEX(b) FROM t"),
+              (std::vector<prueba::Fila>{{"Šň", "αβ", "ñá", "Ça", "F180"}}));
 }
 
 TEST_F(BasesDDPrueba, ColumnaQueFaltaEnElEspejoNoInsertaNada) {
@@ -446,24 +478,33 @@ TEST_F(BasesDDPrueba, ConexionPerdidaEsUnError) {
     PerdidaAlConsultar(rs, "DUAL", "1 AS uno");
 }
 
+// The same settings whatever the server's defaults: here those of the test
+// server and those of a MySQL 8 left as installed.
 TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
-    RefRecordset rs;
-    ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL",
-                         "@@time_zone AS zona, @@sql_mode AS modo, @@character_set_client AS cliente,"
-                         " @@character_set_results AS resultados, @@autocommit AS auto"));
-    EXPECT_EQ(rs->Fields()("zona").Value().Texto(), "+00:00");
-    std::string modo = rs->Fields()("modo").Value().Texto();
-    EXPECT_NE(modo.find("STRICT_TRANS_TABLES"), std::string::npos) << modo;
-    EXPECT_NE(modo.find("NO_AUTO_VALUE_ON_ZERO"), std::string::npos) << modo;
-    std::string global = Texto(prueba::Escalar(origen.Mysql(), "SELECT @@GLOBAL.sql_mode"));
-    for (size_t p = 0, f; p < global.size(); p = f + 1) {  // the server's own modes are kept
-        f = global.find(',', p);
-        if (f == std::string::npos) f = global.size();
-        EXPECT_NE(modo.find(global.substr(p, f - p)), std::string::npos) << modo;
+    for (const auto& cuenta : {prueba::Servidor(), prueba::CuentaEstricta()}) {
+        SCOPED_TRACE(cuenta.usuario);
+        auto b = NuevaBase();
+        prueba::ApuntaAlServidor(*b, origen.Nombre(), cuenta);
+        RefConexion cn = Conecta(*b);
+        RefRecordset rs;
+        ASSERT_TRUE(Consulta(*b, rs, cn, "DUAL",
+                             "@@time_zone AS zona, @@sql_mode AS modo, @@character_set_client AS cliente,"
+                             " @@autocommit AS auto, @@sql_select_limit AS limite"));
+        EXPECT_EQ(rs->Fields()("zona").Value().Texto(), "+00:00");
+        EXPECT_EQ(rs->Fields()("modo").Value().Texto(), "NO_AUTO_VALUE_ON_ZERO,ALLOW_INVALID_DATES");
+        EXPECT_EQ(rs->Fields()("cliente").Value().Texto(), "utf8mb4");
+        EXPECT_EQ(rs->Fields()("auto").Value().Entero(), 1);
+        EXPECT_EQ(rs->Fields()("limite").Value().Texto(), "18446744073709551615");
+        b->CierraConexion(cn);
     }
-    EXPECT_EQ(rs->Fields()("cliente").Value().Texto(), "utf8mb4");
-    EXPECT_EQ(rs->Fields()("resultados").Value().Texto(), "utf8mb4");
-    EXPECT_EQ(rs->Fields()("auto").Value().Entero(), 1);
+    // The account's own sessions do start strict.
+    auto d = prueba::CuentaEstricta();
+    MYSQL* m = mysql_init(nullptr);
+    ASSERT_TRUE(mysql_real_connect(m, d.servidor.c_str(), d.usuario.c_str(), d.clave.c_str(), nullptr,
+                                   static_cast<unsigned>(d.puerto), nullptr, 0))
+        << mysql_error(m);
+    EXPECT_EQ(prueba::Escalar(m, "SELECT @@SESSION.sql_mode"), prueba::ModoMySQL8);
+    mysql_close(m);
 }
 
 // ---- statements kept on the connection

@@ -31,9 +31,11 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
         {"t WHERE a='?' AND `b=5`=5", "t WHERE a=? AND `b=5`=?", {std::string("?"), int64_t{5}}},
         {"t WHERE a=9223372036854775807 OR a=-9223372036854775808", "t WHERE a=? OR a=?",
          {INT64_MAX, INT64_MIN}},
+        {"t WHERE a=9223372036854775808 OR a=+18446744073709551615", "t WHERE a=? OR a=?",
+         {uint64_t{9223372036854775808u}, UINT64_MAX}},
         // kept as written: past 64 bits, no integer, no plain operand of a comparison
-        {"t WHERE a=9223372036854775808 OR a=18446744073709551615",
-         "t WHERE a=9223372036854775808 OR a=18446744073709551615", {}},
+        {"t WHERE a=18446744073709551616 OR a=-9223372036854775809 OR a=000000000000000000001",
+         "t WHERE a=18446744073709551616 OR a=-9223372036854775809 OR a=000000000000000000001", {}},
         {"t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5",
          "t WHERE a=1.5 OR a=1e3 OR a=0x1F OR a=2abc OR a=.5", {}},
         {"t WHERE a=5+1 OR a = - 5 OR a='x' COLLATE utf8mb4_bin OR a=(5)",
