@@ -7,6 +7,7 @@ fixture installs it), CV_MARIADB_* the private server (scripts/test).
 import os
 import stat
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -188,7 +189,19 @@ class ProgramaInstalado(unittest.TestCase):
         def con_progreso():
             imagen = e.imagen(ventana)
             return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
-        antes = e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+        e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+
+        # The activation may still be on its way to the program: take the
+        # picture once the progress moves and the rest of the window stays.
+        def asentada():
+            a = con_progreso()
+            time.sleep(0.3)
+            b = con_progreso()
+            if a is None or b is None or a.zona(*PROGRESO) == b.zona(*PROGRESO):
+                return None
+            quietas = all(a.zona(*z) == b.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            return b if quietas else None
+        antes = e._espera(asentada, 60, "la ventana no se asienta durante la copia", self.programa)
         # The operator clicks and types into the window while it copies.
         e.pulsa_en(ventana, *centro(FECHA_INICIAL))
         e.escribe("1111")
