@@ -69,7 +69,11 @@ public:
         const auto& estado = estadoDe(cn);
         auto nuevo = estado->Consultas().Abre(estado, campos, clausula, tablaDe(clausula));
         encontrado = nuevo->RecordCount() > 0;
+        // The recordset the holder let go of serves the session's next query
+        // when nobody else holds it.
+        auto anterior = std::dynamic_pointer_cast<RecordsetMySQL>(rs.compartido());
         rs = RefRecordset(std::move(nuevo));
+        estado->Consultas().Devuelve(std::move(anterior));
     }
 
     void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool, bool, bool,
