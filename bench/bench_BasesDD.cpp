@@ -65,8 +65,8 @@ Mysql Conecta(const Servidor& s, const char* base) {
     mysql_options(m.get(), MYSQL_OPT_PROTOCOL, &tcp);
     mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(m.get(), MYSQL_INIT_COMMAND,
-                  "SET time_zone='+00:00', sql_mode=CONCAT_WS(',', NULLIF(@@SESSION.sql_mode,''),"
-                  " 'STRICT_TRANS_TABLES', 'NO_AUTO_VALUE_ON_ZERO')");
+                  "SET time_zone='+00:00', sql_mode='NO_AUTO_VALUE_ON_ZERO,ALLOW_INVALID_DATES',"
+                  " character_set_results=NULL, autocommit=1, sql_select_limit=18446744073709551615");
     if (!mysql_real_connect(m.get(), s.servidor.c_str(), s.usuario.c_str(), s.clave.c_str(), base, s.puerto,
                             nullptr, CLIENT_MULTI_STATEMENTS))
         Falla("conexión", mysql_error(m.get()));

@@ -53,8 +53,6 @@ std::string FechaCorta(const plataforma::FechaHora& f, const Regional& r) {
     return dia + r.separador + mes + r.separador + anio;
 }
 
-std::string Digitos(const Valor& v) { return std::to_string(v.Entero()); }
-
 // A Null joins a caption as the empty text, as "&" does.
 std::string TextoDe(const Valor& v) { return v.EsNulo() ? std::string() : v.Texto(); }
 
@@ -161,7 +159,7 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                                       std::to_string(posicion) + " de " + std::to_string(total));
                 ventana.DoEvents();
 
-                const std::string idTicket = Digitos(ticket.Item("Id").Value());
+                const std::string idTicket = ticket.Item("Id").Value().Cifras();
                 if (!consulta(espejo, rsTicketEspejo, cnEspejo, "tickets WHERE Id=" + idTicket + " LIMIT 1"))
                     inserta(rsTickets, rsTicketEspejo);
 
@@ -169,7 +167,7 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                 while (!rsDetalles->Eof()) {
                     auto& linea = rsDetalles->Fields();
                     if (!consulta(espejo, rsDetalleEspejo, cnEspejo,
-                                  "ticketsdetalle WHERE Id=" + Digitos(linea.Item("Id").Value()) + " LIMIT 1"))
+                                  "ticketsdetalle WHERE Id=" + linea.Item("Id").Value().Cifras() + " LIMIT 1"))
                         inserta(rsDetalles, rsDetalleEspejo);
 
                     // A line without a stock row has nothing to look up: "Id= LIMIT 1"
@@ -177,7 +175,7 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                     Valor idKardex = linea.Item("IdKardex").Value();
                     if (!idKardex.EsNulo()) {
                         const std::string almacen =
-                            "historicoalmacen WHERE Id=" + Digitos(idKardex) + " LIMIT 1";
+                            "historicoalmacen WHERE Id=" + idKardex.Cifras() + " LIMIT 1";
                         if (!consulta(espejo, rsAlmacenEspejo, cnEspejo, almacen) &&
                             consulta(origen, rsAlmacenOrigen, cnOrigen, almacen))
                             inserta(rsAlmacenOrigen, rsAlmacenEspejo);

@@ -67,7 +67,12 @@ public:
                       const std::string& campos, bool /*opcion*/, bool& encontrado) override {
         encontrado = false;
         const auto& estado = estadoDe(cn);
-        auto nuevo = estado->Consultas().Abre(estado, campos, clausula, tablaDe(clausula));
+        std::string tabla = tablaDe(clausula);
+        // "*" leaves a table's invisible columns out, and whole rows take them too.
+        const std::string* lista = &campos;
+        if (campos == "*" && !tabla.empty())
+            if (const auto& c = estado->Columnas(tabla); !c.todas.empty()) lista = &c.todas;
+        auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, std::move(tabla));
         encontrado = nuevo->RecordCount() > 0;
         // The recordset the holder let go of serves the session's next query
         // when nobody else holds it.

@@ -71,10 +71,12 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
                                                       Fallo& fallo) {
     MYSQL* m = cn->Mysql();
 
-    // The same text with an integer where there was a text is another statement.
+    // The same text with an integer where there was a text (or a signed one
+    // where there was an unsigned one) is another statement.
     std::string clave = consulta.sql;
     clave += '\0';
-    for (const auto& l : consulta.literales) clave += std::holds_alternative<int64_t>(l) ? 'e' : 't';
+    for (const auto& l : consulta.literales)
+        clave += std::holds_alternative<int64_t>(l) ? 'e' : std::holds_alternative<uint64_t>(l) ? 'u' : 't';
 
     MYSQL_STMT* st = busca(clave);
     if (!st) {

@@ -1,7 +1,7 @@
 #include "mktv5/ConexionMySQL.h"
 
-#include "mktv5/Enlaces.h"
 #include "mktv5/SeguridadConexion.h"
+#include "mktv5/Sesion.h"
 
 namespace mktv5 {
 
@@ -15,42 +15,13 @@ MYSQL* EstadoConexion::Mysql() const {
 void EstadoConexion::Cierra() noexcept {
     consultas_.Vacia();
     inserciones_.Vacia();
-    generadas_.clear();
+    columnas_.clear();
     mysql_.reset();
 }
 
-const std::vector<std::string>& EstadoConexion::Generadas(const std::string& tabla) {
-    if (auto i = generadas_.find(tabla); i != generadas_.end()) return i->second;
-
-    static constexpr char sql[] =
-        "SELECT COLUMN_NAME FROM information_schema.COLUMNS"
-        " WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME=? AND IS_GENERATED='ALWAYS'";
-    MYSQL* m = Mysql();
-    SentenciaPtr st(mysql_stmt_init(m));
-    if (!st) ElevaDe(m);
-    if (mysql_stmt_prepare(st.get(), sql, sizeof sql - 1)) ElevaDe(st.get());
-
-    MYSQL_BIND p = EnlaceDeTexto(tabla);
-    if (mysql_stmt_bind_param(st.get(), &p) || mysql_stmt_execute(st.get())) ElevaDe(st.get());
-
-    char nombre[1024];
-    unsigned long largo = 0;
-    my_bool nulo = 0, truncado = 0;
-    MYSQL_BIND r = Enlace(MYSQL_TYPE_STRING, nombre, sizeof nombre, false, &largo, &nulo, &truncado);
-    if (mysql_stmt_bind_result(st.get(), &r)) ElevaDe(st.get());
-
-    std::vector<std::string> columnas;
-    for (;;) {
-        int f = mysql_stmt_fetch(st.get());
-        if (f == MYSQL_NO_DATA) break;
-        if (f == 1) ElevaDe(st.get());
-        // A column name never exceeds 64 characters; a longer one is no name.
-        if (f == MYSQL_DATA_TRUNCATED || nulo)
-            Eleva(plataforma::err::BaseDeDatos,
-                  "Nombre de columna no válido en information_schema para la tabla «" + tabla + "».");
-        columnas.emplace_back(nombre, largo);
-    }
-    return generadas_.emplace(tabla, std::move(columnas)).first->second;
+const ColumnasDeTabla& EstadoConexion::Columnas(const std::string& tabla) {
+    if (auto i = columnas_.find(tabla); i != columnas_.end()) return i->second;
+    return columnas_.emplace(tabla, LeeColumnas(Mysql(), tabla)).first->second;
 }
 
 namespace {
@@ -72,17 +43,12 @@ MysqlPtr nuevoMysql() {
     unsigned int conectar = 5, leer = 30, escribir = 30;
     my_bool no = 0;
     unsigned int tcp = MYSQL_PROTOCOL_TCP;  // "localhost" too goes to Servidor:Puerto
-    // Every session: UTC for TIMESTAMP values, strict checks, and an Id of 0 kept as 0.
-    static constexpr char inicio[] =
-        "SET time_zone='+00:00', sql_mode=CONCAT_WS(',', NULLIF(@@SESSION.sql_mode,''),"
-        " 'STRICT_TRANS_TABLES', 'NO_AUTO_VALUE_ON_ZERO')";
     if (mysql_optionsv(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &conectar) ||
         mysql_optionsv(m.get(), MYSQL_OPT_READ_TIMEOUT, &leer) ||
         mysql_optionsv(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &escribir) ||
         mysql_optionsv(m.get(), MYSQL_OPT_RECONNECT, &no) ||
         mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &tcp) ||
-        mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4") ||
-        mysql_optionsv(m.get(), MYSQL_INIT_COMMAND, inicio))
+        mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4"))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
 
     return m;
@@ -105,6 +71,7 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         Fallo f{mysql_errno(m.get()), sinClave(mysql_error(m.get()), d.contrasena.Texto())};
         ElevaFallo(f);
     }
+    IniciaSesion(m.get());
     return std::make_shared<EstadoConexion>(std::move(m));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mktv5/CacheConsultas.h"
+#include "mktv5/ColumnasDeTabla.h"
 #include "mktv5/Insercion.h"
 #include "mktv5/Mysql.h"
 #include "mktv5/Secreto.h"
@@ -27,15 +28,14 @@ public:
     MYSQL* Mysql() const;
     void Cierra() noexcept;
 
-    // Generated columns of a table of the current database (looked up once).
-    const std::vector<std::string>& Generadas(const std::string& tabla);
+    // The columns of a table of the current database (looked up once).
+    const ColumnasDeTabla& Columnas(const std::string& tabla);
     CacheConsultas& Consultas() noexcept { return consultas_; }
-    const CacheConsultas& Consultas() const noexcept { return consultas_; }
     CacheInserciones& Inserciones() noexcept { return inserciones_; }
 
 private:
     MysqlPtr mysql_;  // first: closed after the statements
-    std::unordered_map<std::string, std::vector<std::string>> generadas_;
+    std::unordered_map<std::string, ColumnasDeTabla> columnas_;
     CacheInserciones inserciones_;
     CacheConsultas consultas_;
 };

@@ -72,8 +72,12 @@ public:
             } else if (letra(c)) {
                 size_t f = i_;
                 while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
-                // A subquery has select lists of its own, whose names a ? would change.
-                if (toma_ && mayusculas(s_.substr(i_, f - i_)) == "SELECT") return false;
+                // A subquery and a VALUES constructor name their columns after
+                // their expressions' text, which a ? would change.
+                if (toma_) {
+                    const std::string w = mayusculas(s_.substr(i_, f - i_));
+                    if (w == "SELECT" || w == "VALUES") return false;
+                }
                 c_.sql.append(s_, i_, f - i_);
                 i_ = f;
             } else {
@@ -145,17 +149,21 @@ private:
         if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
             while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;
         }
-        int64_t v = 0;
-        bool toma = entero && toma_ && comparacion_ && f - cifras <= 19 && terminaEn(f);
-        if (toma) {
-            // from_chars takes a '-' but no '+'; past INT64's range stays as written
+        std::optional<Literal> v;
+        if (entero && toma_ && comparacion_ && f - cifras <= 20 && terminaEn(f)) {
+            // from_chars takes a '-' but no '+'; past 64 bits stays as written
             const char* p = s_.data() + (s_[desde] == '+' ? cifras : desde);
-            auto r = std::from_chars(p, s_.data() + f, v);
-            toma = r.ec == std::errc() && r.ptr == s_.data() + f;
+            int64_t conSigno = 0;
+            uint64_t sinSigno = 0;
+            if (auto r = std::from_chars(p, s_.data() + f, conSigno); r.ec == std::errc() && r.ptr == s_.data() + f)
+                v = conSigno;
+            else if (auto r = std::from_chars(p, s_.data() + f, sinSigno);
+                     *p != '-' && r.ec == std::errc() && r.ptr == s_.data() + f)
+                v = sinSigno;  // a BIGINT UNSIGNED Id
         }
-        if (toma) {
+        if (v) {
             c_.sql += '?';
-            c_.literales.emplace_back(v);
+            c_.literales.push_back(std::move(*v));
         } else {
             c_.sql.append(s_, desde, f - desde);
         }

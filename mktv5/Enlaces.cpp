@@ -23,6 +23,7 @@ MYSQL_BIND EnlaceDeTexto(std::string_view texto) {
 
 MYSQL_BIND EnlaceDe(const Literal& l) {
     if (auto* e = std::get_if<int64_t>(&l)) return Enlace(MYSQL_TYPE_LONGLONG, const_cast<int64_t*>(e), 0);
+    if (auto* u = std::get_if<uint64_t>(&l)) return Enlace(MYSQL_TYPE_LONGLONG, const_cast<uint64_t*>(u), 0, true);
     return EnlaceDeTexto(std::get<std::string>(l));
 }
 
@@ -42,9 +43,7 @@ MYSQL_BIND EnlaceDe(const Celda& c, const Tipo& t, MYSQL_TIME& tiempo) {
                 tiempo = AMysql(v, t.campo);
                 return Enlace(t.campo, &tiempo, 0);
             } else {
-                const auto tipo = t.clase == Clase::Decimal   ? MYSQL_TYPE_NEWDECIMAL
-                                  : t.clase == Clase::Binario ? MYSQL_TYPE_BLOB
-                                                              : MYSQL_TYPE_STRING;
+                const auto tipo = t.clase == Clase::Decimal ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_BLOB;
                 return Enlace(tipo, const_cast<char*>(v.data()), v.size());
             }
         },

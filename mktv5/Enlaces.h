@@ -20,8 +20,8 @@ MYSQL_BIND Enlace(enum_field_types tipo, void* buffer, unsigned long capacidad, 
 MYSQL_BIND EnlaceDeTexto(std::string_view texto);
 MYSQL_BIND EnlaceDe(const Literal& l);
 // A time value goes through `tiempo`, which must outlive the bind too.
-// Texts go as BLOB when binary so the server converts no character set,
-// and DECIMALs as their digits.
+// Texts go as BLOB, their bytes unconverted (the insert says in which
+// character set they are when the column's differs), and DECIMALs as their digits.
 MYSQL_BIND EnlaceDe(const Celda& c, const Tipo& t, MYSQL_TIME& tiempo);
 
 } // namespace mktv5

@@ -4,6 +4,7 @@
 
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/Enlaces.h"
+#include "mktv5/FamiliasServidor.h"
 
 namespace mktv5 {
 
@@ -20,25 +21,50 @@ std::string entreComillas(const std::string& nombre) {
 
 } // namespace
 
+bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept {
+    for (const auto& g : generadas)
+        if (::strcasecmp(g.c_str(), columna.c_str()) == 0) return true;
+    return false;
+}
+
+// A text's bytes go in as they are when the column keeps the same character
+// set; otherwise the server is told theirs and converts them. MySQL's JSON
+// takes no bytes without a character set.
+std::string MarcaDeValor(const Tipo& valor, const Columna& columna) {
+    const Tipo& destino = columna.tipo;
+    if (valor.clase != Clase::Texto) return "?";
+    const bool json = destino.campo == MYSQL_TYPE_JSON;
+    if (!json && valor.juego == destino.juego) return "?";
+    const auto juego = JuegoDeCaracteres(valor.juego);
+    if (!json && juego && destino.clase == Clase::Texto && juego == JuegoDeCaracteres(destino.juego)) return "?";
+    if (!juego)
+        plataforma::Eleva(plataforma::err::BaseDeDatos,
+                          "No se conoce el juego de caracteres número " + std::to_string(valor.juego) +
+                              " del valor para la columna «" + columna.nombreReal +
+                              "»; el registro no se copió. Use en el espejo el mismo juego de caracteres "
+                              "que en el origen.");
+    return "CONVERT(? USING " + *juego + ")";
+}
+
 void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
                           const std::vector<std::optional<Asignado>>& fila) {
     MYSQL* m = cn.Mysql();
 
     // Generated columns are the mirror's to compute.
-    const auto& generadas = cn.Generadas(tabla);
-    auto generada = [&](const std::string& c) {
-        for (const auto& g : generadas)
-            if (::strcasecmp(g.c_str(), c.c_str()) == 0) return true;
-        return false;
-    };
+    const auto& generadas = cn.Columnas(tabla).generadas;
     std::vector<size_t> cols;
+    std::vector<std::string> marcas;  // what stands for each value in VALUES
     cols.reserve(fila.size());
+    marcas.reserve(fila.size());
     std::string clave = tabla;
     for (size_t j = 0; j < fila.size(); ++j) {
-        if (!fila[j] || generada(columnas[j].nombreReal)) continue;
+        if (!fila[j] || EntreLasGeneradas(generadas, columnas[j].nombreReal)) continue;
         cols.push_back(j);
+        marcas.push_back(MarcaDeValor(fila[j]->tipo, columnas[j]));
         clave += '\0';
         clave += columnas[j].nombreReal;
+        clave += '\1';
+        clave += marcas.back();
     }
 
     auto guardada = sentencias_.find(clave);
@@ -49,7 +75,10 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
             sql += entreComillas(columnas[cols[k]].nombreReal);
         }
         sql += ") VALUES (";
-        for (size_t k = 0; k < cols.size(); ++k) sql += k ? ",?" : "?";
+        for (size_t k = 0; k < cols.size(); ++k) {
+            if (k) sql += ',';
+            sql += marcas[k];
+        }
         sql += ')';
         SentenciaPtr nueva(mysql_stmt_init(m));
         if (!nueva) ElevaDe(m);

@@ -1,9 +1,17 @@
 #include "mktv5/TiposMySQL.h"
 
+#include "mktv5/FamiliasServidor.h"
+#include "mktv5/TextoUtf8.h"
+
 namespace mktv5 {
 
 using plataforma::FechaHora;
 using plataforma::Valor;
+
+namespace {
+constexpr unsigned JuegoBinario = 63;
+constexpr unsigned JuegoUtf8mb4 = 45;  // utf8mb4_general_ci
+} // namespace
 
 Tipo TipoDe(const MYSQL_FIELD& f) {
     Tipo t;
@@ -45,7 +53,9 @@ Tipo TipoDe(const MYSQL_FIELD& f) {
         t.clase = Clase::Bits;
         break;
     default:  // strings, BLOBs, ENUM, SET, JSON, GEOMETRY
-        t.clase = f.charsetnr == 63 ? Clase::Binario : Clase::Texto;
+        t.clase = SonBytes(f.type, f.charsetnr) ? Clase::Binario : Clase::Texto;
+        // MySQL's JSON says binary and is utf8mb4 text.
+        t.juego = t.clase == Clase::Texto && f.charsetnr == JuegoBinario ? JuegoUtf8mb4 : f.charsetnr;
         break;
     }
     return t;
@@ -129,7 +139,8 @@ uint64_t DeBits(const unsigned char* b, unsigned long n) {
     return v;
 }
 
-Valor AValor(const Celda& c) {
+Valor AValor(const Celda& c, const Tipo& t) {
+    if (auto* s = std::get_if<std::string>(&c); s && t.clase == Clase::Texto) return Valor(AUtf8(*s, t.juego));
     struct V {
         Valor operator()(std::monostate) const { return Valor(); }
         Valor operator()(int64_t v) const { return Valor(v); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "mktv5/Cabida.h"
 #include "platform/Valor.h"
 
 namespace mktv5 {
@@ -17,6 +18,7 @@ struct Tipo {
     Clase clase = Clase::Texto;
     bool sinSigno = false;
     enum_field_types campo = MYSQL_TYPE_STRING;  // the server's type
+    unsigned juego = 63;  // collation number of a text's bytes; 63 for bytes with none
 };
 
 // A DATE, TIME, DATETIME or TIMESTAMP as the server sent it; hora may reach 838.
@@ -37,6 +39,7 @@ struct Columna {
     std::string nombre;      // as the query names it
     std::string nombreReal;  // in the table, for the INSERT
     Tipo tipo;
+    TipoColumna declarado{};  // what the metadata says, to tell whether another column holds its values
 };
 
 // A value given to a new row, with the type it came with.
@@ -57,6 +60,7 @@ Tiempo DeMysql(const MYSQL_TIME& m, enum_field_types tipo);
 MYSQL_TIME AMysql(const Tiempo& t, enum_field_types tipo);
 // A BIT value's bytes, most significant first.
 uint64_t DeBits(const unsigned char* b, unsigned long n);
-plataforma::Valor AValor(const Celda& c);
+// The value as the program reads it: a text in UTF-8 whatever its column's character set.
+plataforma::Valor AValor(const Celda& c, const Tipo& t);
 
 } // namespace mktv5

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -188,6 +189,10 @@ public:
         iniciaSodium();
         std::string ruta = RutaArchivoClave();
         std::string_view v = valor;
+        // Blanks a hand edit of the store left around the value are no part of it.
+        constexpr std::string_view blancos = " \t\r\n";
+        v.remove_prefix(std::min(v.size(), v.find_first_not_of(blancos)));
+        v.remove_suffix(v.size() - (v.find_last_not_of(blancos) + 1));
         if (!v.starts_with(prefijo)) noDescifrable("no tiene la forma de un valor cifrado");
         v.remove_prefix(prefijo.size());
 

@@ -1,11 +1,10 @@
 #include "platform/Automatizacion.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "platform/Biblioteca.h"
 #include "platform/Proceso.h"
 
 namespace plataforma {
@@ -39,19 +38,18 @@ Registro& registro() {
 Fabrica fabrica(const std::string& biblioteca, const std::string& nombre) {
     auto& r = registro();
     if (auto i = r.bibliotecas.find(biblioteca); i != r.bibliotecas.end()) return i->second;
-    if (biblioteca.empty() || biblioteca.find('/') != std::string::npos)
+    if (biblioteca.empty() || biblioteca.find_first_of("/\\") != std::string::npos)
         noSePuede(nombre, "nombre de biblioteca no válido");
     std::string carpeta = r.carpeta.empty() ? CarpetaEjecutable() : r.carpeta;
-    const std::string archivo = "lib" + biblioteca + ".so";
-    const std::string ruta = carpeta + "/" + archivo;
-    void* h = ::dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-        const char* e = ::dlerror();
+    const std::string archivo = plataforma::biblioteca::Archivo(biblioteca);
+    const std::string ruta = carpeta + SeparadorCarpeta + archivo;
+    std::string motivo;
+    void* h = plataforma::biblioteca::Carga(ruta, motivo);
+    if (!h)
         noSePuede(nombre, "no se puede cargar la biblioteca de componentes " + archivo +
                               ", que debe estar en la carpeta del programa, " + carpeta + " (" +
-                              (e ? e : "") + ")");
-    }
-    auto f = reinterpret_cast<Fabrica>(::dlsym(h, "CreaComponente"));
+                              motivo + ")");
+    auto f = reinterpret_cast<Fabrica>(plataforma::biblioteca::Funcion(h, "CreaComponente"));
     if (!f)
         noSePuede(nombre, ruta + " no es la biblioteca de componentes " + archivo + " de este programa");
     r.bibliotecas.emplace(biblioteca, f);

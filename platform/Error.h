@@ -63,6 +63,7 @@ decltype(auto) Anotando(A&& anota, F&& f) {
 namespace err {
 constexpr int32_t Desbordamiento = 6;          // overflow
 constexpr int32_t TiposNoCoinciden = 13;       // text that is no number, and the like
+constexpr int32_t DispositivoNoDisponible = 68;  // a drive that is not there
 constexpr int32_t ErrorAccesoArchivo = 75;      // a file that cannot be read or written
 constexpr int32_t ObjetoNoEstablecido = 91;     // an empty object holder used
 constexpr int32_t UsoNoValidoDeNull = 94;

@@ -82,6 +82,16 @@ int64_t Valor::Entero() const {
     return std::visit(V{}, d_);
 }
 
+std::string Valor::Cifras() const {
+    if (auto v = std::get_if<uint64_t>(&d_)) return std::to_string(*v);
+    if (auto t = std::get_if<std::string>(&d_); t && !t->empty() && (*t)[0] != '-') {
+        uint64_t v = 0;
+        auto r = std::from_chars(t->data(), t->data() + t->size(), v);
+        if (r.ec == std::errc() && r.ptr == t->data() + t->size()) return std::to_string(v);
+    }
+    return std::to_string(Entero());
+}
+
 FechaHora Valor::Fecha() const {
     if (EsNulo()) nulo();
     if (auto f = std::get_if<FechaHora>(&d_)) return *f;

@@ -43,6 +43,9 @@ public:
     // The value as a whole number. Null raises 94; a text that is no
     // whole number raises 13; one out of range raises 6.
     int64_t Entero() const;
+    // The decimal digits of the value as a whole number, as a clause takes
+    // them: what Entero gives, and unsigned values past its range too.
+    std::string Cifras() const;
     // The value as a date. Null raises 94; anything else that is not
     // a date raises 13.
     FechaHora Fecha() const;

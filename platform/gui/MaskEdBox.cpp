@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Error.h"
 #include "platform/gui/CodigoDeTecla.h"
@@ -64,6 +65,24 @@ std::vector<Lugar> lugares(const std::string& mascara) {
     return l;
 }
 
+// An Alt key that Qt may take for an access key (Alt+P) reaches KeyDown at
+// Qt's shortcut check, before the access key acts, as it goes down on the
+// platform; its key event, when one follows, raises no second KeyDown.
+struct BajadaAdelantada {
+    QPointer<MaskEdBox> caja;
+    quint64 marca;
+    int tecla;
+    Qt::KeyboardModifiers mods;
+    int16_t codigo;
+};
+std::optional<BajadaAdelantada>& adelantada() {
+    static std::optional<BajadaAdelantada> b;
+    return b;
+}
+bool esLaAdelantada(const QKeyEvent* e) {
+    const auto& b = adelantada();
+    return b && b->marca == e->timestamp() && b->tecla == e->key() && b->mods == e->modifiers();
+}
 } // namespace
 
 MaskEdBox::MaskEdBox(QWidget* padre) : QLineEdit(padre) {}
@@ -124,6 +143,34 @@ void MaskEdBox::focusInEvent(QFocusEvent* e) {
     });
 }
 
+bool MaskEdBox::event(QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride) return QLineEdit::event(e);
+    const bool hecho = QLineEdit::event(e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // A key the box takes for itself comes as a key event.
+    if (!e->isAccepted() && (k->modifiers() & Qt::AltModifier)) {
+        adelantada().reset();
+        EjecutaManejador([this, k] {
+            QPointer<MaskEdBox> yo(this);
+            int16_t codigo = CodigoDeTeclaQt(k->key(), k->modifiers());
+            bajada(k, codigo);
+            if (yo) adelantada() = BajadaAdelantada{yo, k->timestamp(), k->key(), k->modifiers(), codigo};
+        });
+    }
+    return hecho;
+}
+
+void MaskEdBox::bajada(const QKeyEvent* e, int16_t& codigo) {
+    if (!KeyDown) return;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    // AltGr is Ctrl+Alt.
+    const bool altGr = mods & Qt::GroupSwitchModifier;
+    int16_t shift = static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
+                                         ((mods & Qt::ControlModifier) || altGr ? 2 : 0) |
+                                         ((mods & Qt::AltModifier) || altGr ? 4 : 0));
+    KeyDown(codigo, shift);
+}
+
 void MaskEdBox::keyPressEvent(QKeyEvent* e) {
     EjecutaManejador([this, e] { procesaTecla(e); });
 }
@@ -133,13 +180,13 @@ void MaskEdBox::procesaTecla(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();
     const int16_t original = CodigoDeTeclaQt(e->key(), mods);
     int16_t codigo = original;
-    if (KeyDown) {
-        // AltGr is Ctrl+Alt.
-        const bool altGr = mods & Qt::GroupSwitchModifier;
-        int16_t shift = static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
-                                             ((mods & Qt::ControlModifier) || altGr ? 2 : 0) |
-                                             ((mods & Qt::AltModifier) || altGr ? 4 : 0));
-        KeyDown(codigo, shift);
+    if (esLaAdelantada(e)) {
+        const BajadaAdelantada b = *adelantada();
+        adelantada().reset();
+        if (b.caja != this) return;  // it went down in a box that gave the focus away
+        codigo = b.codigo;
+    } else {
+        bajada(e, codigo);
         if (!yo) return;
     }
     // The character, as the key's character message would bring it.

@@ -16,9 +16,10 @@ namespace plataforma {
 // prompt '_'. Text gives the literals and prompts too ("05/03/20__",
 // "__/__/____" when nothing was typed).
 //
-// Events, raised before the box acts on the key: KeyDown, for every key that
-// goes down, with its code (CodigoDeTecla.h) and the shift state (1 Shift,
-// 2 Ctrl, 4 Alt; AltGr is Ctrl+Alt); then, for a key that gives a
+// Events, raised before the box acts on the key: KeyDown, once for every key
+// that goes down (an Alt key before an access key acts on it), with its code
+// (CodigoDeTecla.h) and the shift state (1 Shift, 2 Ctrl, 4 Alt; AltGr is
+// Ctrl+Alt); then, for a key that gives a
 // character, KeyPress with its code. A key set to 0 is swallowed; a changed
 // key is the one the box acts on. GotFocus after the focus moved to the box
 // inside its window; the window becoming active again (after another
@@ -47,10 +48,12 @@ public:
     std::function<void(int16_t& KeyAscii)> KeyPress;
 
 protected:
+    bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void bajada(const QKeyEvent* e, int16_t& codigo);
     void procesaTecla(QKeyEvent* e);
     void actuaTecla(int16_t codigo, Qt::KeyboardModifiers modificadores);
     void actuaCaracter(int16_t ascii);

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Ruta.h"
+
 namespace prueba {
 
 std::optional<std::string> LeeArchivo(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
+    std::ifstream f(plataforma::Ruta(ruta), std::ios::binary);
     if (!f) return std::nullopt;
     std::ostringstream s;
     s << f.rdbuf();
@@ -17,7 +19,7 @@ std::optional<std::string> LeeArchivo(const std::string& ruta) {
 }
 
 void EscribeArchivo(const std::string& ruta, const std::string& texto) {
-    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
+    std::ofstream f(plataforma::Ruta(ruta), std::ios::binary | std::ios::trunc);
     f << texto;
     if (!f) throw std::runtime_error("no se escribe " + ruta);
 }

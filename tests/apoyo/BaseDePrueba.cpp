@@ -17,6 +17,29 @@ DatosServidor Servidor() {
             static_cast<int32_t>(std::stol(env("CV_MARIADB_PUERTO")))};
 }
 
+const char* const ModoMySQL8 =
+    "ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,"
+    "NO_ENGINE_SUBSTITUTION";
+
+DatosServidor CuentaEstricta() {
+    // init_connect runs for accounts without SUPER only, and this one makes
+    // it change the mode of this account's sessions alone.
+    static const DatosServidor cuenta = [] {
+        auto m = Conecta();
+        Ejecuta(m.get(),
+                "CREATE USER IF NOT EXISTS 'cv_estricto'@'127.0.0.1' IDENTIFIED BY 'estricto';"
+                "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON *.* TO "
+                "'cv_estricto'@'127.0.0.1';"
+                "SET GLOBAL init_connect='SET SESSION sql_mode=IF(USER() LIKE ''cv\\_estricto@%'', ''" +
+                    std::string(ModoMySQL8) + "'', @@SESSION.sql_mode)'");
+        auto d = Servidor();
+        d.usuario = "cv_estricto";
+        d.clave = "estricto";
+        return d;
+    }();
+    return cuenta;
+}
+
 Mysql Conecta(const std::string& base) {
     auto d = Servidor();
     Mysql m(mysql_init(nullptr));

@@ -18,6 +18,12 @@ struct DatosServidor {
 // Skips nothing: a missing server is a failed test, with a message.
 DatosServidor Servidor();
 
+// MySQL 8's default sql_mode.
+extern const char* const ModoMySQL8;
+// An account of the test server whose sessions start in ModoMySQL8, as on
+// a MySQL 8 server left with its defaults; it may read and write any table.
+DatosServidor CuentaEstricta();
+
 struct CierraMysql {
     void operator()(MYSQL* m) const { mysql_close(m); }
 };

@@ -7,8 +7,8 @@
 
 namespace prueba {
 
-inline void ApuntaAlServidor(mktv5::BasesDD& b, const std::string& base) {
-    auto d = Servidor();
+inline void ApuntaAlServidor(mktv5::BasesDD& b, const std::string& base,
+                             const DatosServidor& d = Servidor()) {
     b.Servidor(d.servidor);
     b.Puerto(d.puerto);
     b.Usuario(d.usuario);

@@ -116,7 +116,7 @@ void BasesDDGrabadora::AbreConsulta(RefRecordset& rs, RefConexion& cn, const std
         tabla = m[1];
         for (auto& f : (*conexion.tablas)[tabla]) {
             auto& v = Columna(f, m[2]);
-            if (!v.EsNulo() && std::to_string(v.Entero()) == m[3].str()) filas.push_back(f);
+            if (!v.EsNulo() && v.Cifras() == m[3].str()) filas.push_back(f);
             if (m[4].matched && !filas.empty()) break;
         }
     } else {

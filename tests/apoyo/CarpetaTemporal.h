@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/Proceso.h"
+
 namespace prueba {
 
 class CarpetaTemporal {
@@ -15,7 +17,9 @@ public:
     CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
 
     const std::string& Ruta() const { return ruta_; }
-    std::string operator/(const std::string& nombre) const { return ruta_ + "/" + nombre; }
+    std::string operator/(const std::string& nombre) const {
+        return ruta_ + plataforma::SeparadorCarpeta + nombre;
+    }
     // The names in the folder, to see that nothing was left behind.
     std::set<std::string> Nombres() const;
 

@@ -72,9 +72,9 @@ std::string Stock(int id, bool otra) {
            "e-3,'Salida por venta: línea de «mostrador»');";
 }
 
-plataforma::Ref<mktv5::BasesDD> BaseReal(const std::string& base) {
+plataforma::Ref<mktv5::BasesDD> BaseReal(const std::string& base, const DatosServidor& cuenta) {
     auto b = plataforma::Como<mktv5::BasesDD>(plataforma::CreaObjetoPorNombre("mktv5.BasesDD"));
-    ApuntaAlServidor(*b, base);
+    ApuntaAlServidor(*b, base, cuenta);
     return b;
 }
 

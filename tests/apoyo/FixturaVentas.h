@@ -24,7 +24,7 @@ std::string Linea(int id, int idTicket, std::optional<int> idKardex, bool otra =
 std::string Stock(int id, bool otra = false);
 
 // A BasesDD of the component library on database `base` of the test server.
-plataforma::Ref<mktv5::BasesDD> BaseReal(const std::string& base);
+plataforma::Ref<mktv5::BasesDD> BaseReal(const std::string& base, const DatosServidor& cuenta = Servidor());
 plataforma::Ref<mktv5::libMKRA> UtileriaReal();
 
 // Whole rows, byte-exact, ordered by Id: each column as the hex of its

@@ -149,6 +149,27 @@ TEST(CopiaVentasSecuencia, ClausulasInsercionesYOchoCierresPorBaseOrigen) {
     EXPECT_EQ(Ids(g.tEspejo["historicoalmacen"]), (std::vector<int>{8, 7}));
 }
 
+// BIGINT UNSIGNED Ids past INT64's range go into the clauses as their digits.
+TEST(CopiaVentasSecuencia, IdsSinSignoHastaElMaximoVanComoSusCifras) {
+    const Valor maximo(uint64_t{18446744073709551615u}), mitad(uint64_t{9223372036854775808u}),
+        kardex(uint64_t{18446744073709551614u});
+    Grabacion g;
+    auto ticket = T(0, 7, 2010, 3, 5);
+    ticket[0].second = maximo;
+    g.tOrigen["tickets"] = {ticket};
+    g.tOrigen["ticketsdetalle"] = {{{"Id", mitad}, {"IdTicket", maximo}, {"IdKardex", kardex}}};
+    g.tOrigen["historicoalmacen"] = {{{"Id", kardex}}};
+    g.Copia();
+    for (const char* consulta : {"Espejo.AbreConsulta(espejo,tickets WHERE Id=18446744073709551615 LIMIT 1,*,0)=0",
+                                 "Origen.AbreConsulta(origen,ticketsdetalle WHERE IdTicket=18446744073709551615,*,0)=-1",
+                                 "Espejo.AbreConsulta(espejo,ticketsdetalle WHERE Id=9223372036854775808 LIMIT 1,*,0)=0",
+                                 "Origen.AbreConsulta(origen,historicoalmacen WHERE Id=18446744073709551614 LIMIT 1,*,0)=-1"})
+        EXPECT_NE(std::find(g.r.begin(), g.r.end(), consulta), g.r.end()) << consulta;
+    EXPECT_EQ(g.tEspejo["tickets"], g.tOrigen["tickets"]);
+    EXPECT_EQ(g.tEspejo["ticketsdetalle"], g.tOrigen["ticketsdetalle"]);
+    EXPECT_EQ(g.tEspejo["historicoalmacen"], g.tOrigen["historicoalmacen"]);
+}
+
 // A failed connection: the operator is told, then the eight closings, on
 // holders never filled as well, and the label off.
 TEST(CopiaVentasSecuencia, ConexionFallidaAvisaYCierraTodo) {

@@ -1,6 +1,7 @@
 // The copy through an account that requires TLS, with a recording proxy in
 // the way to both databases: the rows arrive whole, and nothing of the SQL
-// or of the sales can be read off the wire.
+// or of the sales can be read off the wire. And a mirror server that asks
+// for the password in clear: the operator reads why nothing was copied.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,4 +46,32 @@ TEST(CopiaVentasTls, CuentaQueExigeTlsCopiaYNadaSeLeeEnElCamino) {
     for (const char* legible : {"tickets", "SELECT", "INSERT", "Fecha", "Núñez", "Pagó con tarjeta", "ART11",
                                 "Café molido", "mostrador", "cv_origen_tls", usuario})
         EXPECT_EQ(capturado.find(legible), std::string::npos) << legible;
+}
+
+TEST(CopiaVentasTls, EspejoQuePideLaClaveEnClaroAvisaConElMotivo) {
+    BaseTemporal origen{"cv_origen_claro"}, espejo{"cv_espejo_claro"};
+    origen.Ejecuta(EsquemaVentas);
+    espejo.Ejecuta(EsquemaVentas);
+    origen.Ejecuta(Ticket(1, 101, "2010-03-01"));
+    CarpetaTemporal carpeta;
+    const std::string captura = carpeta / "captura";
+    ProgramaPython falso("servidor_falso.py", {"clear", captura});
+    auto o = BaseReal(origen.Nombre());
+    auto e = BaseReal(espejo.Nombre());
+    e->Puerto(falso.Puerto());
+    e->Contrasena("Clave-Del-Espejo-5150");
+    VentanaPrueba v;
+    auto u = UtileriaReal();
+    CopiaVentas(v, o, e, u);
+
+    ASSERT_EQ(v.avisos.size(), 1u);
+    EXPECT_EQ(v.avisos[0].first, "Error de conexión");
+    const std::string& texto = v.avisos[0].second;
+    EXPECT_NE(texto.find("ESPEJO"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("pide iniciar la sesión con un método que no protege la contraseña"), std::string::npos)
+        << texto;
+    EXPECT_EQ(Filas(espejo.Mysql(), espejo.Nombre(), "tickets").size(), 0u);
+    const std::string capturado = LeeArchivo(captura).value_or("");
+    EXPECT_NE(capturado.find(Servidor().usuario), std::string::npos) << "the fake server saw the login";
+    EXPECT_EQ(capturado.find("Clave-Del-Espejo-5150"), std::string::npos);
 }

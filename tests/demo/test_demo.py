@@ -33,7 +33,7 @@ class DemoSinPantalla(unittest.TestCase):
                            capture_output=True, text=True, timeout=800)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         salida = r.stdout
-        self.assertIn("Tab", salida)  # how to answer Sí from the keyboard
+        self.assertIn("Alt+S", salida)  # how to answer Sí from the keyboard
         filas = dict(re.findall(r"^  (tickets|ticketsdetalle|historicoalmacen) +(\d+)$", salida, re.M))
         self.assertEqual(set(filas), {"tickets", "ticketsdetalle", "historicoalmacen"}, salida)
         self.assertTrue(all(int(n) > 0 for n in filas.values()), filas)

@@ -113,6 +113,32 @@ def diferencias(servidor, base_a, base_b):
     return avisos
 
 
+MODO_MYSQL8 = ("ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,"
+               "NO_ENGINE_SUBSTITUTION")
+
+
+def cuenta_estricta(servidor):
+    """(user, password) of an account whose sessions start in MySQL 8's
+    default sql_mode. init_connect runs for accounts without SUPER only, and
+    changes the mode of this one's alone."""
+    servidor.sql(f"""
+        CREATE USER IF NOT EXISTS 'cv_estricto'@'127.0.0.1' IDENTIFIED BY 'estricto';
+        GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON *.* TO 'cv_estricto'@'127.0.0.1';
+        SET GLOBAL init_connect='SET SESSION sql_mode=IF(USER() LIKE ''cv\\\\_estricto@%'', ''{MODO_MYSQL8}'', @@SESSION.sql_mode)';
+    """)
+    return "cv_estricto", "estricto"
+
+
+def filas_en_hex(servidor, base, tabla):
+    """Whole rows ordered by Id, each column (invisible ones too) as the hex
+    of its bytes or NULL."""
+    columnas = [c[0] for c in servidor.sql(
+        f"SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA='{base}' "
+        f"AND TABLE_NAME='{tabla}' ORDER BY ORDINAL_POSITION")]
+    lista = ",".join(f"IFNULL(HEX(CAST(`{c}` AS BINARY)),'NULL')" for c in columnas)
+    return servidor.sql(f"SELECT CONCAT_WS('|',{lista}) FROM `{base}`.`{tabla}` ORDER BY Id")
+
+
 class Carpetas:
     """A copy of the installed program and a point-of-sale folder, in a
     temporary folder of their own."""

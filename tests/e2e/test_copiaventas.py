@@ -5,7 +5,9 @@ its own X display. CV_E2E_INSTALADO names the installed folder (ctest's
 fixture installs it), CV_MARIADB_* the private server (scripts/test).
 """
 import os
+import stat
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -187,7 +189,19 @@ class ProgramaInstalado(unittest.TestCase):
         def con_progreso():
             imagen = e.imagen(ventana)
             return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
-        antes = e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+        e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+
+        # The activation may still be on its way to the program: take the
+        # picture once the progress moves and the rest of the window stays.
+        def asentada():
+            a = con_progreso()
+            time.sleep(0.3)
+            b = con_progreso()
+            if a is None or b is None or a.zona(*PROGRESO) == b.zona(*PROGRESO):
+                return None
+            quietas = all(a.zona(*z) == b.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            return b if quietas else None
+        antes = e._espera(asentada, 60, "la ventana no se asienta durante la copia", self.programa)
         # The operator clicks and types into the window while it copies.
         e.pulsa_en(ventana, *centro(FECHA_INICIAL))
         e.escribe("1111")
@@ -280,6 +294,50 @@ class ProgramaInstalado(unittest.TestCase):
             "SELECT COUNT(*) FROM tickets WHERE Fecha BETWEEN '2025-09-01' AND '2025-12-31'", self.origen))
         self.assertLess(copiados, total, "la copia tenía que quedar a medias")
 
+    def test_filas_de_un_servidor_laxo_llegan_enteras_a_uno_estricto(self):
+        # Rows a lax server kept (a zero date, ENUM's '', cp1250 bytes with
+        # no Unicode twin, Ids past 2^63, an invisible column), copied by an
+        # account whose sessions start in MySQL 8's default sql_mode.
+        s = self.servidor
+        esquema = """
+            CREATE TABLE tickets (Id BIGINT UNSIGNED PRIMARY KEY, Venta INT NOT NULL, Fecha DATE NOT NULL,
+                Hora DATETIME NULL, Estado ENUM('abierta','cerrada') NULL,
+                Nombre VARCHAR(20) CHARACTER SET cp1250 NULL, Nota VARCHAR(20) NULL INVISIBLE);
+            CREATE TABLE ticketsdetalle (Id BIGINT UNSIGNED PRIMARY KEY, IdTicket BIGINT UNSIGNED NOT NULL,
+                IdKardex BIGINT UNSIGNED NULL, Entrega DATE NULL);
+            CREATE TABLE historicoalmacen (Id BIGINT UNSIGNED PRIMARY KEY, Movimiento DATETIME NOT NULL);
+        """
+        for b in (self.origen, self.espejo):
+            s.crea_base(b)
+            s.carga(b, esquema)
+        s.carga(self.origen, """
+            SET SESSION sql_mode='';
+            INSERT INTO tickets (Id, Venta, Fecha, Hora, Estado, Nombre, Nota) VALUES
+              (18446744073709551615, 7, '2025-10-05', '0000-00-00 00:00:00', 'nada', _cp1250 x'8183889098',
+               'oculta'),
+              (9223372036854775808, 8, '2025-10-06', '2025-10-00 12:00:00', 'cerrada', NULL, NULL);
+            INSERT INTO ticketsdetalle VALUES (18446744073709551615, 18446744073709551615,
+              18446744073709551615, '0000-00-00'), (5, 9223372036854775808, NULL, '2025-00-00');
+            INSERT INTO historicoalmacen VALUES (18446744073709551615, '0000-00-00 00:00:00');
+        """)
+        usuario, clave = apoyo.cuenta_estricta(s)
+        self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
+            "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
+        self.carpetas.escribe_ini({
+            "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
+            "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
+            "Espejo": {"Base de datos": self.espejo},
+        })
+        self.arranca()
+        self.confirma_copia("01/10/2025", "31/10/2025")
+        self.escritorio.espera_ventana("Fin", self.programa)
+        self.escritorio.teclas("Return")
+        self.termina_con(0)
+        for t in apoyo.TABLAS:
+            origen = apoyo.filas_en_hex(s, self.origen, t)
+            self.assertTrue(origen, t)
+            self.assertEqual(apoyo.filas_en_hex(s, self.espejo, t), origen, t)
+
     def test_no_deja_la_ventana_abierta_y_cerrarla_termina_bien(self):
         self.bases_de_venta(tickets=40)
         self.instalacion_lista()
@@ -356,6 +414,7 @@ class ProgramaInstalado(unittest.TestCase):
         # of one's own must be for its owner alone.
         os.chmod(os.path.join(datos, "mktv5.key"), 0o640 if os.geteuid() == 0 else 0o600)
         open(os.path.join(datos, "copiaventas.ini"), "w").close()
+        os.chmod(os.path.join(datos, "copiaventas.ini"), 0o660)
         for nombre in ("copiaventas.ini", "mktv5.key"):
             os.symlink(os.path.join(datos, nombre), os.path.join(c.app, nombre))
         antes = sorted(os.listdir(c.app))
@@ -366,6 +425,7 @@ class ProgramaInstalado(unittest.TestCase):
             self.termina_con(0)
 
         self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(os.stat(c.ini).st_mode & 0o777, 0o660, "the rewrite keeps the group's mode")
         self.assertEqual(dict(apoyo.lee_ini(os.path.join(datos, "copiaventas.ini"))[0][1]),
                          {"Ruta de Tarvelo": c.app})
         with open(os.path.join(datos, "mktv5.key"), "rb") as f:
@@ -373,6 +433,30 @@ class ProgramaInstalado(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(c.app)), sorted(antes + ["tarvelo.conf"]))
         self.assertEqual(sorted(os.listdir(datos)), ["copiaventas.ini", "mktv5.key"])
         self.assertNotEqual(apoyo.lee_almacen(c.app)["MySQLUsuario"], USUARIO_DEFECTO)
+
+    def test_tuberia_como_archivo_de_configuracion_avisa_sin_esperar(self):
+        # A FIFO in the settings file's place once held the start before any
+        # window, waiting for someone to write into it.
+        os.mkfifo(self.carpetas.ini)
+        self.arranca()
+        self.escritorio.espera_ventana("Error en tiempo de ejecución", self.programa, segundos=20)
+        self.escritorio.teclas("Return")
+        self.termina_con(1)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.carpetas.ini).st_mode))
+
+    def test_enlace_roto_como_archivo_de_configuracion_crea_su_destino(self):
+        # The link stays, and the settings file is made where it points.
+        c = self.carpetas
+        destino = os.path.join(c.temporal, "otra", "copiaventas.ini")
+        os.makedirs(os.path.dirname(destino))
+        os.symlink(destino, c.ini)
+        self.arranca()
+        self.escritorio.espera_ventana("Atención", self.programa)
+        self.escritorio.teclas("Return")
+        self.termina_con(2)
+        self.assertTrue(os.path.islink(c.ini))
+        self.assertEqual(apoyo.lee_ini(destino), [("Conexión", [("Ruta de Tarvelo", c.app)])])
+        self.assertEqual(stat.S_IMODE(os.stat(destino).st_mode) & 0o022, 0)
 
     def test_sin_instalacion_avisa_y_termina(self):
         # No settings file and no store beside the program: the installation

@@ -49,7 +49,8 @@ bool imprimible(const std::string& t) {
 } // namespace
 
 TEST(UtileriasClave, ElArchivoDeClaveEstaJuntoALaBiblioteca) {
-    EXPECT_EQ(mktv5::RutaArchivoClave(), plataforma::CarpetaEjecutable() + "/mktv5.key");
+    EXPECT_EQ(mktv5::RutaArchivoClave(),
+              plataforma::CarpetaEjecutable() + plataforma::SeparadorCarpeta + "mktv5.key");
 }
 
 TEST_F(UtileriasTest, CifraYDescifraElMismoTexto) {
@@ -89,13 +90,21 @@ TEST_F(UtileriasTest, UnValorAlteradoNoSeDescifra) {
         cifrado.substr(3),                      // no prefix
         "v2:" + cifrado.substr(3),
         cifrado + "AAAA",
-        " " + cifrado,
+        cifrado.substr(0, 10) + " " + cifrado.substr(10),  // a blank inside
         "v1:",
         "v1:!!!!",
         "",
         "contraseña😀",  // a plain text stored by hand
     };
     for (const auto& v : casos) EsNoDescifrable(v, "contraseña");
+}
+
+// A value edited by hand in the store may keep blanks around it.
+TEST_F(UtileriasTest, BlancosAlrededorDelValorNoCuentan) {
+    std::string cifrado = c->Encripta("contraseña😀");
+    for (const std::string& v : {" " + cifrado, cifrado + "  ", "\t" + cifrado + "\r", " \t" + cifrado + "\r\n",
+                                 cifrado + "\n"})
+        EXPECT_EQ(c->DesEncripta(v), "contraseña😀") << v;
 }
 
 TEST_F(UtileriasTest, UnValorDeOtraClaveNoSeDescifra) {

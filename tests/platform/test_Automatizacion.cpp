@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Biblioteca.h"
+
 #include "components/BasesDD.h"
 #include "components/DeArchivos.h"
 #include "components/DeAyudaTv.h"
@@ -97,7 +99,11 @@ TEST_F(AutomatizacionTest, SinLaBibliotecaNadaSeCrea) {
         noSeCrea([&] { CreaObjetoDeClase("mktv5", clase); }, nombre);
     }
     auto e = prueba::ErrorDe([] { CreaObjetoDeClase("mktv5", "BasesDD"); });
-    EXPECT_NE(e.Description().find(vacia / "libmktv5.so"), std::string::npos) << e.Description();
+    // The library's file and the folder it was looked for in.
+    EXPECT_NE(e.Description().find(" " + plataforma::biblioteca::Archivo("mktv5") + ", "),
+              std::string::npos)
+        << e.Description();
+    EXPECT_NE(e.Description().find(vacia.Ruta()), std::string::npos) << e.Description();
 
     plataforma::FijaCarpetaComponentes("");
     EXPECT_TRUE(es<mktv5::BasesDD>(CreaObjetoDeClase("mktv5", "BasesDD")));

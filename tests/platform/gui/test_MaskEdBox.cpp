@@ -1,5 +1,6 @@
 #include "platform/gui/MaskEdBox.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,6 +147,39 @@ TEST_F(MaskEdBoxPrueba, CodigosDeLosEventos) {
         EXPECT_EQ(bajadas[0].second, c.shift);
         if (c.ascii < 0) EXPECT_TRUE(pulsaciones.empty());
         else EXPECT_EQ(pulsaciones, std::vector<int16_t>{c.ascii});
+    }
+}
+
+// A key Qt takes for an access key reaches KeyDown too, before the access
+// key acts; any Alt key reaches it once, also when it moved the focus away.
+TEST_F(MaskEdBoxPrueba, LasTeclasConAltLleganUnaVez) {
+    auto* boton = new QPushButton("&Proceder");
+    ventana->layout()->addWidget(boton);
+    boton->show();
+    int pulsado = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++pulsado; });
+    std::vector<std::pair<const MaskEdBox*, int16_t>> bajadas;
+    for (MaskEdBox* c : {caja, otra})
+        c->KeyDown = [&bajadas, c, this](int16_t& k, int16_t& s) {
+            EXPECT_EQ(s, 4);
+            bajadas.emplace_back(c, k);
+            if (c == caja && k == 40) otra->SetFocus();
+        };
+    const std::tuple<const char*, Qt::Key, int16_t, bool> casos[] = {
+        {"Alt+P, tecla de acceso", Qt::Key_P, 'P', true},
+        {"Alt+X", Qt::Key_X, 'X', false},
+        {"Alt+Abajo, que se lleva el foco", Qt::Key_Down, 40, false},
+    };
+    for (const auto& [nombre, tecla, codigo, acceso] : casos) {
+        SCOPED_TRACE(nombre);
+        caja->SetFocus();
+        bajadas.clear();
+        pulsado = 0;
+        QTest::keyClick(caja, tecla, Qt::AltModifier);
+        using Bajada = std::pair<const MaskEdBox*, int16_t>;
+        EXPECT_EQ(bajadas, (std::vector<Bajada>{{caja, 18}, {caja, codigo}}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado == (acceso ? 1 : 0); }));
+        EXPECT_EQ(otra->Text(), "");
     }
 }
 

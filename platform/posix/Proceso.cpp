@@ -1,11 +1,15 @@
 #include "platform/Proceso.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <dlfcn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/Error.h"
 
@@ -26,6 +30,15 @@ std::string CarpetaEjecutable() {
 }
 
 std::string NombreBaseEjecutable() { return rutaEjecutable().stem().string(); }
+
+std::string CarpetaDelModulo(const void* direccion) {
+    Dl_info info{};
+    if (::dladdr(direccion, &info) == 0 || !info.dli_fname)
+        Eleva(err::ErrorAccesoArchivo, "No se puede saber en qué carpeta está la biblioteca.");
+    char real[PATH_MAX];
+    std::filesystem::path p = ::realpath(info.dli_fname, real) ? real : info.dli_fname;
+    return p.parent_path().string();
+}
 
 void CambiaCarpeta(const std::string& carpeta) {
     if (::chdir(carpeta.c_str()) != 0)
