@@ -1,6 +1,7 @@
 #include "platform/windows/gui/Ventana.h"
 
 #include "platform/Error.h"
+#include "platform/Teclado.h"
 #include "platform/gui/Fin.h"
 #include "platform/windows/Texto.h"
 
@@ -100,6 +101,19 @@ void Centra(HWND ventana) {
                  trabajo.top + (trabajo.bottom - trabajo.top - h) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void PreparaInterfaz() {
+    FijaEnvioTeclas([](const std::string& teclas) { RecorreTeclas(teclas, MueveFoco); });
+}
+
+void MueveFoco(bool adelante) {
+    CompruebaFin();
+    HWND ventana = GetActiveWindow();
+    if (!ventana) return;
+    if (HWND siguiente = GetNextDlgTabItem(ventana, GetFocus(), adelante ? FALSE : TRUE)) SetFocus(siguiente);
+}
+
+void Habilita(HWND ventana, bool valor) { EnableWindow(ventana, valor ? TRUE : FALSE); }
 
 void DoEvents() {
     CompruebaFin();

@@ -35,6 +35,17 @@ void FijaTexto(HWND control, const std::string& texto);
 // Places a window, with its frame, in the centre of the work area.
 void Centra(HWND ventana);
 
+// Once per run: SendKeys acting on the active window.
+void PreparaInterfaz();
+
+// The focus to the next (or previous) control of the active window's tab
+// chain, as a Tab (or Shift+Tab) would move it.
+void MueveFoco(bool adelante);
+
+// Form.Enabled = valor: a disabled window takes no input; its controls keep
+// their colours, since only the window itself is disabled.
+void Habilita(HWND ventana, bool valor);
+
 // DoEvents: one pass over the pending messages, the dialog keys (Tab,
 // Alt+letter, Enter on a button) included.
 void DoEvents();

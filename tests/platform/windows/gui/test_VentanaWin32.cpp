@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Error.h"
+#include "platform/Teclado.h"
 #include "platform/windows/gui/MaskEdBox.h"
 
 using namespace plataforma;
@@ -83,6 +84,28 @@ TEST_F(VentanaWin32, TabulaPorLaCadenaYAltPPulsaElBoton) {
     PostMessageW(GetFocus(), WM_SYSCHAR, 'p', 1 | (1 << 29));
     win32::DoEvents();
     EXPECT_EQ(clics, 1);
+}
+
+// What the utility sends for Down, Up and Enter moves the focus along the
+// chain, and the box that gets it hears of it.
+TEST_F(VentanaWin32, SendKeysMueveElFoco) {
+    win32::PreparaInterfaz();
+    int focos = 0;
+    fecha1->GotFocus = [&] { ++focos; };
+    fecha0->SetFocus();
+    EnviaTeclas("{TAB}");
+    EXPECT_EQ(GetFocus(), fecha1->Control());
+    EXPECT_EQ(focos, 1);
+    EnviaTeclas("+{TAB}");
+    EXPECT_EQ(GetFocus(), fecha0->Control());
+    EnviaTeclas("\t\t");
+    EXPECT_EQ(GetFocus(), boton);
+    EXPECT_THROW(EnviaTeclas("{ENTER}"), Error);
+    win32::Habilita(ventana, false);
+    EXPECT_FALSE(IsWindowEnabled(ventana));
+    EXPECT_TRUE(IsWindowEnabled(fecha0->Control()));
+    win32::Habilita(ventana, true);
+    EXPECT_TRUE(IsWindowEnabled(ventana));
 }
 
 TEST_F(VentanaWin32, UnaEtiquetaSeAjustaASuTexto) {
