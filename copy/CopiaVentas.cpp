@@ -1,13 +1,10 @@
 #include "copy/CopiaVentas.h"
 
-#include <QLocale>
-#include <QString>
-
-#include <array>
 #include <cstdio>
 #include <utility>
 
 #include "copy/Posicion.h"
+#include "copy/Regional.h"
 #include "platform/QueHacer.h"
 
 using mktv5::BasesDD;
@@ -18,34 +15,8 @@ namespace {
 
 const char CR = '\r';
 
-// What the caption needs of the operator's regional settings, read once a run.
-struct Regional {
-    std::array<std::string, 12> meses;
-    std::string separador;
-};
-
-Regional LeeRegional() {
-    QLocale local;
-    Regional r;
-    for (int m = 1; m <= 12; ++m) {
-        QString nombre = local.monthName(m, QLocale::ShortFormat);
-        // Some locale data writes the abbreviation with its period ("mar."):
-        // the caption's date wants the bare abbreviation, as in 05/mar/2010.
-        if (nombre.endsWith(u'.')) nombre.chop(1);
-        r.meses[m - 1] = nombre.toStdString();
-    }
-    // The separator is the first mark between the fields of the short date.
-    r.separador = "/";
-    for (QChar c : local.dateFormat(QLocale::ShortFormat)) {
-        if (c.isLetterOrNumber() || c.isSpace() || c == u'\'') continue;
-        r.separador = QString(c).toStdString();
-        break;
-    }
-    return r;
-}
-
 // Format(fecha, "dd/mmm/yyyy").
-std::string FechaCorta(const plataforma::FechaHora& f, const Regional& r) {
+std::string FechaCorta(const plataforma::FechaHora& f, const copia::Regional& r) {
     char dia[8], anio[8];
     std::snprintf(dia, sizeof dia, "%02d", f.dia);
     std::snprintf(anio, sizeof anio, "%04d", f.anio);
@@ -150,7 +121,7 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
 
             const int32_t total = rsTickets->RecordCount();
             int32_t posicion = 1;
-            const Regional regional = LeeRegional();
+            const copia::Regional regional = copia::LeeRegional();
 
             while (!rsTickets->Eof()) {
                 auto& ticket = rsTickets->Fields();

@@ -38,6 +38,9 @@ std::string carpetaDe(const std::string& archivo) {
     return c.empty() ? "." : c;
 }
 
+// The component library's file name on each system.
+std::string Biblioteca(const Entorno& en) { return en.sistema == Sistema::Windows ? "mktv5.dll" : "libmktv5.so"; }
+
 const std::string Completa =
     "las filas ya copiadas se quedan en el espejo; copie otra vez el mismo rango de fechas y la "
     "copia se completará.";
@@ -47,6 +50,10 @@ std::string SinEscritura(const Error& e, const Entorno& en) {
     const std::string carpeta = en.carpeta.empty() ? carpetaDe(e.Donde().archivo) : en.carpeta;
     const std::string usuario = en.usuario.empty() ? "USUARIO" : en.usuario;
     const std::string t = "El usuario " + usuario + " debe poder leer y escribir en la carpeta " + carpeta + ": ";
+    // Windows folders have no group to join, and the operator works in Explorer.
+    if (en.sistema == Sistema::Windows)
+        return t + "instale el programa en una carpeta de la que sea dueño (como la que propone el "
+                   "instalador), o dele permiso de Modificar en Propiedades → Seguridad de la carpeta.";
     // Nobody should be told to join root's group.
     if (en.grupoCarpeta.empty() || en.grupoCarpeta == "root")
         return t + "hágalo dueño de ella (sudo chown -R " + usuario + ": " + carpeta + ").";
@@ -103,13 +110,14 @@ std::string QueHacer(const Error& e, const Entorno& en) {
         return "Borre la entrada " + (d.entrada.empty() ? std::string("MySQLUsuario o MySQLPassword") : d.entrada) +
                " del almacén de Tarvelo (tarvelo.conf) para que el programa la vuelva a rellenar, o "
                "escríbala de nuevo; el archivo de clave mktv5.key debe ir siempre con la instalación, "
-               "junto a libmktv5.so (también en sus copias y traslados): sin él no se pueden leer las "
-               "credenciales cifradas.";
+               "junto a " +
+               Biblioteca(en) + " (también en sus copias y traslados): sin él no se pueden leer las "
+                                "credenciales cifradas.";
     case err::ErrorAccesoArchivo:
         return SinEscritura(e, en);
     case err::NoSePuedeCrearObjeto:
-        return "Instale de nuevo el programa: la biblioteca de componentes libmktv5.so debe estar en la "
-               "carpeta del programa.";
+        return "Instale de nuevo el programa: la biblioteca de componentes " + Biblioteca(en) +
+               " debe estar en la carpeta del programa.";
     default:
         return "";
     }

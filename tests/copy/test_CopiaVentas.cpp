@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -354,6 +359,25 @@ TEST(CopiaVentas, LeyendaDeAvanceEnEspanol) {
     EXPECT_EQ(Escalar(b.espejo.Mysql(), "SELECT COUNT(*) FROM tickets"), "120");
 }
 
+#ifdef _WIN32
+using Enchufe = SOCKET;
+const Enchufe SinEnchufe = INVALID_SOCKET;
+void Cierra(Enchufe s) { ::closesocket(s); }
+// Winsock counts its users: one more for the listener's own lifetime.
+struct Winsock {
+    Winsock() {
+        WSADATA d;
+        ::WSAStartup(MAKEWORD(2, 2), &d);
+    }
+    ~Winsock() { ::WSACleanup(); }
+};
+#else
+using Enchufe = int;
+const Enchufe SinEnchufe = -1;
+void Cierra(Enchufe s) { ::close(s); }
+struct Winsock {};
+#endif
+
 // A listening socket that counts who knocks: shows whether the mirror
 // connection was attempted at all.
 class Escucha {
@@ -370,33 +394,35 @@ public:
         ::listen(fd_, 8);
         hilo_ = std::thread([this] {
             for (;;) {
-                int c = ::accept(fd_, nullptr, nullptr);
-                if (c < 0 || fin_) {
-                    if (c >= 0) ::close(c);
+                Enchufe c = ::accept(fd_, nullptr, nullptr);
+                if (c == SinEnchufe || fin_) {
+                    if (c != SinEnchufe) Cierra(c);
                     return;
                 }
                 ++llamadas_;
-                ::close(c);
+                Cierra(c);
             }
         });
     }
     ~Escucha() {
         fin_ = true;
-        int c = ::socket(AF_INET, SOCK_STREAM, 0);
+        Enchufe c = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(puerto_));
         ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
         hilo_.join();
-        ::close(c);
-        ::close(fd_);
+        Cierra(c);
+        Cierra(fd_);
     }
     int Puerto() const { return puerto_; }
     int Llamadas() const { return llamadas_; }
 
 private:
-    int fd_ = -1, puerto_ = 0;
+    Winsock winsock_;
+    Enchufe fd_ = SinEnchufe;
+    int puerto_ = 0;
     std::atomic<bool> fin_{false};
     std::atomic<int> llamadas_{0};
     std::thread hilo_;

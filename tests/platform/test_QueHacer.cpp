@@ -117,6 +117,23 @@ TEST(QueHacer, ArchivoQueNoSePuedeEscribir) {
     for (const auto& [entorno, linea] : casos) EXPECT_EQ(QueHacer(De(75, d), entorno), linea);
 }
 
+// Windows has no group to join nor commands to type: the advice names the
+// component library's file and Explorer's security tab.
+TEST(QueHacer, LasPalabrasDeWindows) {
+    const Entorno en{"copiaventas.ini", "ana", "C:\\Users\\ana\\CopiaVentas", "", Sistema::Windows};
+    Procedencia d;
+    d.archivo = "C:\\Users\\ana\\CopiaVentas\\copiaventas.ini";
+    EXPECT_EQ(QueHacer(De(75, d), en),
+              "El usuario ana debe poder leer y escribir en la carpeta C:\\Users\\ana\\CopiaVentas: instale el "
+              "programa en una carpeta de la que sea dueño (como la que propone el instalador), o dele permiso "
+              "de Modificar en Propiedades → Seguridad de la carpeta.");
+    EXPECT_EQ(QueHacer(De(429), en), "Instale de nuevo el programa: la biblioteca de componentes mktv5.dll "
+                                     "debe estar en la carpeta del programa.");
+    const std::string clave = QueHacer(De(513), en);
+    EXPECT_NE(clave.find("mktv5.key debe ir siempre con la instalación, junto a mktv5.dll ("), std::string::npos)
+        << clave;
+}
+
 // The folder named is where the file really lies: the link beside the
 // program may point into the package's shared folder.
 TEST(QueHacer, ArchivoEnlazadoNombraLaCarpetaDeDestino) {

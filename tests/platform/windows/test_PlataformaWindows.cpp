@@ -72,6 +72,22 @@ TEST(ProgramaTest, ElEntornoDeUnErrorNoTieneGrupoDeCarpeta) {
     EXPECT_EQ(en.archivoIni, "test_PlataformaWindows.ini");
     EXPECT_FALSE(en.usuario.empty());
     EXPECT_EQ(en.grupoCarpeta, "");
+    EXPECT_EQ(en.sistema, plataforma::Sistema::Windows);
+    EXPECT_EQ(en.carpeta, "C:\\");
+}
+
+// The advice on a file that cannot be written names its folder, accents
+// kept, in Windows' words: no POSIX command reaches a Windows operator.
+TEST(ProgramaTest, ElConsejoDeUnArchivoHablaDeWindows) {
+    plataforma::Error e(75, "x");
+    e.Donde().archivo = "C:\\Tienda Añil\\copiaventas.ini";
+    const std::string linea = plataforma::QueHacer(e, plataforma::EntornoDe(e));
+    EXPECT_NE(linea.find("en la carpeta C:\\Tienda Añil: instale el programa en una carpeta de la que sea dueño"),
+              std::string::npos) << linea;
+    EXPECT_NE(linea.find("Propiedades → Seguridad"), std::string::npos) << linea;
+    EXPECT_EQ(linea.find("sudo"), std::string::npos) << linea;
+    EXPECT_EQ(plataforma::QueHacer(plataforma::Error(429, "x"), plataforma::EntornoDe(e)).find("libmktv5.so"),
+              std::string::npos);
 }
 
 TEST_F(CarpetaActualTest, ChDirCambiaLaCarpetaDeSuUnidadYChDriveLaUnidad) {
