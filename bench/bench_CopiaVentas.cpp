@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "copy/CopiaVentas.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "platform/Proceso.h"
 
 namespace prueba {

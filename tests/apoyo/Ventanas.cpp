@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "platform/Automatizacion.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"

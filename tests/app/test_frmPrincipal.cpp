@@ -1,4 +1,4 @@
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 
 #include <QIcon>
 #include <QImage>

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "platform/Automatizacion.h"
 #include "platform/Error.h"
 #include "platform/Proceso.h"

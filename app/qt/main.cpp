@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/frmPrincipal.h"
+#include "frmPrincipal.h"
 #include "platform/Proceso.h"
 #include "platform/gui/Interfaz.h"
 

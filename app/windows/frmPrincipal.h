@@ -1,41 +1,39 @@
 #pragma once
-#include <QPushButton>
-#include <QWidget>
+#include <windows.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/Conexiones.h"
 #include "app/EstadoSalida.h"
 #include "components/BasesDD.h"
 #include "copy/CopiaVentas.h"
 #include "platform/Ref.h"
-#include "platform/gui/Etiqueta.h"
-#include "platform/gui/MaskEdBox.h"
+#include "platform/windows/gui/Etiqueta.h"
+#include "platform/windows/gui/MaskEdBox.h"
 
-// RutaIni from the executable's folder and base name. The separator is
-// always added: a root folder gives two in a row.
-std::string ComponeRutaIni(const std::string& carpeta, const std::string& nombreBase);
-
-// The connection summary of Label3, three lines broken by character 13.
-std::string ResumenConexiones(const std::string& servidorOrigen, const std::string& baseOrigen,
-                              const std::string& baseEspejo);
-
-// The main window. Carga runs the start-up (Form_Load) before it is shown;
-// Muestra shows it centred and active. Unloading it ends the process.
-class frmPrincipal : public QWidget, public VentanaCopia {
+// The main window on Win32. Carga runs the start-up (Form_Load) before it
+// is shown; Muestra shows it centred and active. Unloading it ends the
+// process.
+class frmPrincipal : public VentanaCopia {
 public:
     frmPrincipal();
+    ~frmPrincipal() override;
+    frmPrincipal(const frmPrincipal&) = delete;
+    frmPrincipal& operator=(const frmPrincipal&) = delete;
 
     void Carga();
     void Muestra();
+    HWND Ventana() const { return hwnd_; }
 
     // Controls (tab order: mkeFecha(0), mkeFecha(1), cmdProceder).
-    plataforma::Etiqueta* const Label3;
-    QPushButton* const cmdProceder;
-    plataforma::Etiqueta* const Label1;
-    plataforma::Etiqueta* const Label2;
-    plataforma::Etiqueta* const Label4;
+    std::unique_ptr<plataforma::Etiqueta> Label3;
+    HWND cmdProceder = nullptr;
+    std::unique_ptr<plataforma::Etiqueta> Label1;
+    std::unique_ptr<plataforma::Etiqueta> Label2;
+    std::unique_ptr<plataforma::Etiqueta> Label4;
     plataforma::MaskEdBox& mkeFecha(int16_t Index) { return *mkeFecha_.at(Index); }
 
     // State of the window.
@@ -62,12 +60,17 @@ public:
     void DoEvents() override;
     void AvisaError(const std::string& titulo, const std::string& texto) override;
 
-protected:
-    bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
 private:
-    std::array<plataforma::MaskEdBox*, 2> mkeFecha_;
+    static LRESULT CALLBACK procedimiento(HWND h, UINT m, WPARAM w, LPARAM l);
+    LRESULT atiende(UINT m, WPARAM w, LPARAM l);
+    // What differs per target in the shared handlers.
+    void Pitido();
+    void Enabled(bool valor);
+
+    HWND hwnd_ = nullptr;
+    HBRUSH fondoLabel3_ = nullptr;
+    HWND focoAlVolver_ = nullptr;  // the control that had the focus when another window took it
+    std::array<std::unique_ptr<plataforma::MaskEdBox>, 2> mkeFecha_;
     plataforma::Ref<mktv5::BasesDD> BaseEspejo_;
     // What the exit status will tell (see EstadoSalida.h).
     int estadoAlSalir_ = estado_salida::Terminado;
