@@ -60,7 +60,8 @@ std::shared_ptr<Objeto> crea(const std::string& biblioteca, const std::string& c
                              const std::string& nombre) {
     Fabrica f = fabrica(biblioteca, nombre);
     Objeto* o = f(clase.c_str());
-    if (!o) noSePuede(nombre, "la biblioteca de componentes lib" + biblioteca + ".so no tiene la clase " + clase);
+    if (!o) noSePuede(nombre, "la biblioteca de componentes " + plataforma::biblioteca::Archivo(biblioteca) +
+                                  " no tiene la clase " + clase);
     return std::shared_ptr<Objeto>(o);
 }
 } // namespace

@@ -74,6 +74,12 @@ TEST_F(AutomatizacionTest, UnaClaseOBibliotecaDesconocidaNoSeCrea) {
         noSeCrea([&] { CreaObjetoPorNombre(nombre); }, nombre);
     noSeCrea([] { CreaObjetoDeClase("mktv5", "NoExiste"); }, "mktv5.NoExiste");
     noSeCrea([] { CreaObjetoDeClase("otra", "BasesDD"); }, "otra.BasesDD");
+    // The library's file as this system names it (libmktv5.so, mktv5.dll).
+    auto e = prueba::ErrorDe([] { CreaObjetoDeClase("mktv5", "NoExiste"); });
+    EXPECT_NE(e.Description().find("la biblioteca de componentes " + plataforma::biblioteca::Archivo("mktv5") +
+                                   " no tiene la clase NoExiste"),
+              std::string::npos)
+        << e.Description();
 }
 
 TEST_F(AutomatizacionTest, UnaClaseRetiradaSoloSeCreaDirectamente) {
