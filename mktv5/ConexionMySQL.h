@@ -31,7 +31,6 @@ public:
     // The columns of a table of the current database (looked up once).
     const ColumnasDeTabla& Columnas(const std::string& tabla);
     CacheConsultas& Consultas() noexcept { return consultas_; }
-    const CacheConsultas& Consultas() const noexcept { return consultas_; }
     CacheInserciones& Inserciones() noexcept { return inserciones_; }
 
 private:

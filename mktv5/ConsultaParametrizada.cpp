@@ -72,8 +72,12 @@ public:
             } else if (letra(c)) {
                 size_t f = i_;
                 while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
-                // A subquery has select lists of its own, whose names a ? would change.
-                if (toma_ && mayusculas(s_.substr(i_, f - i_)) == "SELECT") return false;
+                // A subquery and a VALUES constructor name their columns after
+                // their expressions' text, which a ? would change.
+                if (toma_) {
+                    const std::string w = mayusculas(s_.substr(i_, f - i_));
+                    if (w == "SELECT" || w == "VALUES") return false;
+                }
                 c_.sql.append(s_, i_, f - i_);
                 i_ = f;
             } else {

@@ -26,7 +26,8 @@ struct ConsultaParametrizada {
 // Everything else stays as written, LIMIT's number included; campos is never
 // touched. nullopt when the query holds what this reading does not follow
 // safely (comments, double quotes, backslashes, braces, a ; or a ?, control
-// characters, an unclosed quote, a subquery): such a query runs as written.
+// characters, an unclosed quote, a subquery, a VALUES constructor): such a
+// query runs as written.
 std::optional<ConsultaParametrizada> Parametriza(std::string_view campos, std::string_view clausula);
 
 } // namespace mktv5

@@ -37,6 +37,7 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
         else
             c.nombreReal = c.nombre;
         c.tipo = TipoDe(f[i]);
+        c.declarado = TipoColumnaDe(f[i]);
         desde[i] = total;
         total += (TamDeBuffer(c.tipo, f[i]) + 7) & ~size_t{7};
         columnas.push_back(std::move(c));

@@ -21,6 +21,12 @@ std::string entreComillas(const std::string& nombre) {
 
 } // namespace
 
+bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept {
+    for (const auto& g : generadas)
+        if (::strcasecmp(g.c_str(), columna.c_str()) == 0) return true;
+    return false;
+}
+
 // A text's bytes go in as they are when the column keeps the same character
 // set; otherwise the server is told theirs and converts them. MySQL's JSON
 // takes no bytes without a character set.
@@ -46,18 +52,13 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
 
     // Generated columns are the mirror's to compute.
     const auto& generadas = cn.Columnas(tabla).generadas;
-    auto generada = [&](const std::string& c) {
-        for (const auto& g : generadas)
-            if (::strcasecmp(g.c_str(), c.c_str()) == 0) return true;
-        return false;
-    };
     std::vector<size_t> cols;
     std::vector<std::string> marcas;  // what stands for each value in VALUES
     cols.reserve(fila.size());
     marcas.reserve(fila.size());
     std::string clave = tabla;
     for (size_t j = 0; j < fila.size(); ++j) {
-        if (!fila[j] || generada(columnas[j].nombreReal)) continue;
+        if (!fila[j] || EntreLasGeneradas(generadas, columnas[j].nombreReal)) continue;
         cols.push_back(j);
         marcas.push_back(MarcaDeValor(fila[j]->tipo, columnas[j]));
         clave += '\0';

@@ -12,6 +12,10 @@ namespace mktv5 {
 
 class EstadoConexion;
 
+// Whether the column is one of the table's generated ones (names compare
+// without regard to case).
+bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept;
+
 // What stands in VALUES for a value of type `valor` going into `columna`:
 // "?", or for a text whose column keeps another character set (or is
 // MySQL's JSON), the ? with the character set its bytes are in.

@@ -29,6 +29,7 @@ namespace errrs {
 constexpr int32_t SinRegistroActual = 3021;   // BOF or EOF, no current row
 constexpr int32_t NoPermitida = 3219;         // operation not allowed in this context
 constexpr int32_t NoActualizable = 3251;      // the recordset cannot add rows
+constexpr int32_t TipoNoAdmitido = 3421;      // a value of a type the operation cannot take
 constexpr int32_t NoEnColeccion = 3265;       // no such field
 constexpr int32_t ObjetoCerrado = 3704;       // the object is closed
 } // namespace errrs

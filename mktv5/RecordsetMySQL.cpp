@@ -156,6 +156,19 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
             Eleva(errrs::NoEnColeccion, "La tabla «" + tabla_ + "» no tiene la columna «" + columnas[i].nombre +
                                             "»; el registro no se copió.");
     }
+    // A narrower mirror column would cut values silently (the session is
+    // not strict): every column is checked before any value is taken.
+    if (!conexion_) ElevaCerrado("la conexión");
+    const auto& generadas = conexion_->Columnas(tabla_).generadas;
+    for (size_t i = 0; i < n; ++i) {
+        const Columna& d = filas_.columnas[destino[i]];
+        if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(generadas, d.nombreReal)) continue;
+        Eleva(errrs::TipoNoAdmitido,
+              "La columna «" + d.nombre + "» de la tabla «" + tabla_ + "» del espejo es " +
+                  NombreDeTipo(d.declarado) + " y no puede guardar todos los valores de la del origen, que es " +
+                  NombreDeTipo(columnas[i].declarado) +
+                  ": cambie la columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
+    }
     for (size_t i = 0; i < n; ++i) {
         auto [celda, tipo] = origen.actual(i);
         (*nueva_)[destino[i]] = Asignado{*tipo, *celda};

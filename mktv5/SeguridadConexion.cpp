@@ -142,12 +142,12 @@ MysqlPtr Entra(const std::function<MysqlPtr()>& nuevo, const std::function<bool(
         return m;
     };
     MysqlPtr m = intento(true, false);
-    if (!abierta && mysql_errno(m.get()) == CR_PLUGIN_NOT_ALLOWED) {
-        // Asked for caching_sha2_password, or for a method never permitted:
-        // again, with TLS only if the server has it.
-        const bool tls = ofreceTls(m.get());
-        m = intento(tls, true);
-    }
+    // Asked for caching_sha2_password, or for a method never permitted:
+    // again, with TLS only if the server has it.
+    if (!abierta && mysql_errno(m.get()) == CR_PLUGIN_NOT_ALLOWED) m = intento(ofreceTls(m.get()), true);
+    // TLS offered but not to be set up (an old server, whose TLS versions
+    // this client no longer takes): reached as a server without TLS is.
+    if (!abierta && mysql_errno(m.get()) == CR_SSL_CONNECTION_ERROR) m = intento(false, true);
     if (!abierta && mysql_errno(m.get()) == CR_PLUGIN_NOT_ALLOWED)
         plataforma::Eleva(CR_PLUGIN_NOT_ALLOWED,
                           "El servidor " + visible(servidor) + " pide iniciar la sesión con un "

@@ -22,8 +22,8 @@ std::string ProblemaDeServidor(std::string_view servidor);
 // Raises CR_UNKNOWN_HOST with that reason, naming the settings to correct.
 void CompruebaServidor(const std::string& servidor);
 
-// Logs in with TLS when the server offers it and only through permitted
-// methods. `nuevo` makes a handle with every other option set; `entra` runs
+// Logs in with TLS when the server offers it (and without, when its TLS
+// cannot be set up) and only through permitted methods. `nuevo` makes a handle with every other option set; `entra` runs
 // mysql_real_connect on it. Returns the handle of the last attempt, open or
 // (abierta false) holding its error; a server that asks for a method not permitted raises
 // CR_PLUGIN_NOT_ALLOWED with the reason, before the password has left.

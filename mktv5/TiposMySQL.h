@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "mktv5/Cabida.h"
 #include "platform/Valor.h"
 
 namespace mktv5 {
@@ -38,6 +39,7 @@ struct Columna {
     std::string nombre;      // as the query names it
     std::string nombreReal;  // in the table, for the INSERT
     Tipo tipo;
+    TipoColumna declarado{};  // what the metadata says, to tell whether another column holds its values
 };
 
 // A value given to a new row, with the type it came with.

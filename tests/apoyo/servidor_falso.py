@@ -8,6 +8,9 @@ the capture file.
 
 MODO: clear / dialog   accepts the first answer, then asks for that method
       acepta           accepts the login and answers OK to every command
+      tlsroto          offers TLS but cannot set it up (as an old server whose
+                       TLS versions the client no longer takes); without
+                       TLS, as acepta
       sha2             caching_sha2_password wanting the full login: hands
                        out the public key when asked, then refuses
 """
@@ -18,7 +21,7 @@ import sys
 modo, captura = sys.argv[1], sys.argv[2]
 clave_publica = open(sys.argv[3], "rb").read() if len(sys.argv) > 3 else b""
 
-LONG_PASSWORD, CONNECT_WITH_DB, PROTOCOL_41, TRANSACTIONS = 1, 8, 512, 8192
+LONG_PASSWORD, CONNECT_WITH_DB, PROTOCOL_41, SSL, TRANSACTIONS = 1, 8, 512, 2048, 8192
 SECURE_CONNECTION, PLUGIN_AUTH, PLUGIN_AUTH_LENENC = 1 << 15, 1 << 19, 1 << 21
 capacidades = (LONG_PASSWORD | CONNECT_WITH_DB | PROTOCOL_41 | TRANSACTIONS |
                SECURE_CONNECTION | PLUGIN_AUTH | PLUGIN_AUTH_LENENC)
@@ -57,10 +60,11 @@ def error(con, secuencia, numero, texto):
     paquete(con, secuencia, b"\xff" + struct.pack("<H", numero) + b"#28000" + texto)
 
 
-def saludo(con, metodo):
+def saludo(con, metodo, tls=False):
+    c = capacidades | (SSL if tls else 0)
     datos = (b"\x0a" + b"5.7.99-falso\x00" + struct.pack("<I", 7) + reto[:8] + b"\x00" +
-             struct.pack("<H", capacidades & 0xFFFF) + b"\x21" + struct.pack("<H", 2) +
-             struct.pack("<H", capacidades >> 16) + bytes([len(reto) + 1]) + b"\x00" * 10 +
+             struct.pack("<H", c & 0xFFFF) + b"\x21" + struct.pack("<H", 2) +
+             struct.pack("<H", c >> 16) + bytes([len(reto) + 1]) + b"\x00" * 10 +
              reto[8:] + b"\x00" + metodo + b"\x00")
     paquete(con, 0, datos)
 
@@ -83,9 +87,12 @@ def atiende(con, registro):
         error(con, sec + 1, 1045, b"Access denied (falso)")
         return
 
-    saludo(con, b"mysql_native_password")
-    sec, _ = lee(con, registro)
+    saludo(con, b"mysql_native_password", tls=modo == "tlsroto")
+    sec, datos = lee(con, registro)
     if sec is None:
+        return
+    if modo == "tlsroto" and len(datos) == 32:  # a TLS request and nothing else
+        con.sendall(b"\x15\x03\x01\x00\x02\x02\x46")  # a TLS alert: protocol version
         return
     if modo in ("clear", "dialog"):
         metodo = b"mysql_clear_password" if modo == "clear" else b"dialog"

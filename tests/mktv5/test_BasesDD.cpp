@@ -11,57 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "components/BasesDD.h"
-#include "mktv5/Componentes.h"
-#include "mktv5/ConexionMySQL.h"
-#include "platform/Automatizacion.h"
-#include "tests/apoyo/BaseDePrueba.h"
-#include "tests/apoyo/BasesDDDePrueba.h"
+#include "tests/mktv5/PruebaBasesDD.h"
 
-using mktv5::BasesDD;
-using plataforma::Ref;
-using plataforma::Valor;
-using RefRecordset = BasesDD::RefRecordset;
-using RefConexion = BasesDD::RefConexion;
+using namespace pruebabdd;
 
 namespace {
-
-Ref<BasesDD> NuevaBase() {
-    std::shared_ptr<plataforma::Objeto> o(mktv5::NuevoBasesDD());
-    return plataforma::Como<BasesDD>(o);
-}
-
-Ref<BasesDD> BaseDePrueba(const std::string& base) {
-    auto b = NuevaBase();
-    prueba::ApuntaAlServidor(*b, base);
-    return b;
-}
-
-RefConexion Conecta(BasesDD& b) {
-    RefConexion cn;
-    bool exito = false;
-    b.AbreConexion(cn, b.BaseDatos(), true, true, false, exito);
-    EXPECT_TRUE(exito) << b.UltimoFallo().Number() << " " << b.UltimoFallo().Description();
-    return cn;
-}
-
-bool Consulta(BasesDD& b, RefRecordset& rs, RefConexion& cn, const std::string& clausula,
-              const std::string& campos = "*") {
-    bool encontrado = false;
-    b.AbreConsulta(rs, cn, clausula, campos, false, encontrado);
-    return encontrado;
-}
-
-// What a description raised by the server says for `sql`, straight from the connector.
-std::pair<unsigned, std::string> ErrorDirecto(MYSQL* m, const std::string& sql) {
-    SCOPED_TRACE(sql);
-    MYSQL_STMT* st = mysql_stmt_init(m);
-    int r = mariadb_stmt_execute_direct(st, sql.data(), sql.size());
-    std::pair<unsigned, std::string> e{mysql_stmt_errno(st), mysql_stmt_error(st)};
-    mysql_stmt_close(st);
-    EXPECT_NE(r, 0);
-    return e;
-}
 
 // The bytes of a FLOAT or DOUBLE column through the binary protocol, row by row
 // ("NULL" for null): text and numeric comparison both hide the sign of zero.
@@ -96,85 +50,6 @@ std::vector<std::string> BitsDeReales(MYSQL* m, const std::string& sql, bool dob
     mysql_stmt_close(st);
     return filas;
 }
-
-std::string Texto(const std::optional<std::string>& v) { return v ? *v : "NULL"; }
-
-class BasesDDPrueba : public ::testing::Test {
-protected:
-    prueba::BaseTemporal origen{"bdd_origen"}, espejo{"bdd_espejo"};
-    Ref<BasesDD> bo = BaseDePrueba(origen.Nombre()), be = BaseDePrueba(espejo.Nombre());
-    RefConexion co, ce;
-
-    void SetUp() override {
-        co = Conecta(*bo);
-        ce = Conecta(*be);
-        ASSERT_FALSE(co.Vacio());
-        ASSERT_FALSE(ce.Vacio());
-    }
-    void TearDown() override {
-        bo->CierraConexion(co);
-        bo->CierraConexion(ce);
-    }
-
-    // The query on the origin fails with the very number and text the server
-    // gives for it.
-    void RechazadaComoEnElServidor(RefRecordset& rs, const std::string& clausula) {
-        auto [numero, mensaje] = ErrorDirecto(origen.Mysql(), "SELECT * FROM " + clausula);
-        try {
-            Consulta(*bo, rs, co, clausula);
-            ADD_FAILURE() << "la consulta no falló";
-        } catch (const plataforma::Error& e) {
-            EXPECT_EQ(e.Number(), static_cast<int32_t>(numero));
-            EXPECT_EQ(e.Description(), mensaje);
-        }
-    }
-
-    // The server ends the origin connection, whose id is in `rs`; the next
-    // query must say it was lost.
-    void PerdidaAlConsultar(RefRecordset& rs, const std::string& clausula, const std::string& campos) {
-        prueba::Ejecuta(origen.Mysql(), "KILL " + rs->Fields()("id").Value().Texto());
-        try {
-            Consulta(*bo, rs, co, clausula, campos);
-            ADD_FAILURE() << "la conexión perdida no se notó";
-        } catch (const plataforma::Error& e) {
-            EXPECT_TRUE(e.Number() == 2006 || e.Number() == 2013 || e.Number() == 1927) << e.Number();
-            EXPECT_FALSE(e.Description().empty());
-        }
-    }
-
-    // Copies every origin row of `tabla` that the mirror lacks, as the sales
-    // copy does: existence query, AddNew, CopiaRegistro, Update. Returns how many.
-    int Copia(const std::string& tabla) {
-        RefRecordset ro, re;
-        Consulta(*bo, ro, co, tabla + " ORDER BY Id");
-        int copiadas = 0;
-        while (!ro->Eof()) {
-            if (!Consulta(*be, re, ce, tabla + " WHERE Id=" + ro->Fields()("Id").Value().Texto() + " LIMIT 1")) {
-                re->AddNew();
-                be->CopiaRegistro(ro, re, "");
-                re->Update();
-                ++copiadas;
-            }
-            ro->MoveNext();
-        }
-        bo->CierraConsulta(ro);
-        bo->CierraConsulta(re);
-        return copiadas;
-    }
-
-    // Rows of `tabla` whose `expr` differs between origin and mirror, NULL-safe.
-    long Diferentes(const std::string& tabla, const std::string& expr) {
-        auto columna = [&](const std::string& lado) {
-            std::string e = expr;
-            for (size_t p; (p = e.find("{}")) != std::string::npos;) e.replace(p, 2, lado + ".v");
-            return e;
-        };
-        std::string sql = "SELECT COUNT(*) FROM `" + origen.Nombre() + "`." + tabla + " o LEFT JOIN `" +
-                          espejo.Nombre() + "`." + tabla + " e USING (Id) WHERE e.Id IS NULL OR NOT (" +
-                          columna("o") + " <=> " + columna("e") + ")";
-        return std::stol(Texto(prueba::Escalar(origen.Mysql(), sql)));
-    }
-};
 
 // ---- values copied exactly, type by type
 
@@ -356,15 +231,16 @@ TEST_F(BasesDDPrueba, CopiaPorNombreConOtroOrdenDefectoYColumnaGenerada) {
     EXPECT_EQ(Copia("ticketsdetalle"), 0);  // a second run finds everything
 }
 
-// A mirror column in another character set gets the same characters.
+// A mirror column in another character set, one that has every character
+// of the origin's, gets the same characters.
 TEST_F(BasesDDPrueba, TextoHaciaOtroJuegoSeConvierte) {
     origen.Ejecuta(
         "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET cp1250, g VARCHAR(9) CHARACTER SET greek,"
-        " u VARCHAR(9) CHARACTER SET utf8mb4, e ENUM('ñu','Ça') CHARACTER SET latin1, b VARCHAR(9) CHARACTER SET latin1);"
+        " u VARCHAR(9) CHARACTER SET latin1, e ENUM('ñu','Ça') CHARACTER SET latin1, b VARCHAR(9) CHARACTER SET latin1);"
         "INSERT INTO t VALUES (1, 'Šň', 'αβ', 'ñá', 'Ça', 'ñ€')");
     espejo.Ejecuta(
         "CREATE TABLE t (Id INT PRIMARY KEY, c VARCHAR(9) CHARACTER SET utf8mb4, g VARCHAR(9) CHARACTER SET utf8mb4,"
-        " u VARCHAR(9) CHARACTER SET latin1, e ENUM('ñu','Ça') CHARACTER SET utf8mb4, b VARBINARY(9))");
+        " u VARCHAR(9) CHARACTER SET utf8mb3, e ENUM('ñu','Ça') CHARACTER SET utf8mb4, b VARBINARY(9))");
     EXPECT_EQ(Copia("t"), 1);
     EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT c, g, CONVERT(u USING utf8mb4), e, HEX(b) FROM t"),
               (std::vector<prueba::Fila>{{"Šň", "αβ", "ñá", "Ça", "F180"}}));
@@ -386,6 +262,102 @@ TEST_F(BasesDDPrueba, ColumnaQueFaltaEnElEspejoNoInsertaNada) {
         EXPECT_NE(e.Description().find("«Sobra»"), std::string::npos) << e.Description();
     }
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "0");
+}
+
+// A mirror column that cannot hold every value of the origin's is refused
+// before anything of the row is written, with both types named; one that
+// can takes the row. The session is not strict, so without the check a
+// narrower column would keep a cut value.
+TEST_F(BasesDDPrueba, EspejoQueNoGuardaLosValoresDelOrigenSeRechazaSinEscribir) {
+    struct Caso {
+        std::string origen, espejo, valor;
+        std::optional<std::string> tipos;  // «espejo» ... «origen» in the message; nullopt: copied
+        std::string igual = "{}";          // how copied values compare
+    };
+    const Caso casos[] = {
+        {"VARCHAR(10)", "VARCHAR(5)", "'abcdefghij'",
+         "es VARCHAR(5) CHARACTER SET utf8mb4 y no puede guardar todos los valores de la del origen, que es "
+         "VARCHAR(10) CHARACTER SET utf8mb4"},
+        {"DECIMAL(10,2)", "DECIMAL(8,2)", "12345678.99", "es DECIMAL(8,2) y no puede guardar todos los valores "
+                                                         "de la del origen, que es DECIMAL(10,2)"},
+        {"DECIMAL(10,2)", "DECIMAL(10,1)", "1.25", "es DECIMAL(10,1) y no"},
+        {"INT UNSIGNED", "INT", "4294967295", "es INT y no puede guardar todos los valores de la del origen, que "
+                                             "es INT UNSIGNED"},
+        {"BIGINT", "INT", "9000000000", "es INT y no puede guardar todos los valores de la del origen, que es BIGINT"},
+        {"DATETIME(3)", "DATETIME", "'2024-01-02 03:04:05.678'", "es DATETIME y no"},
+        {"VARCHAR(10) CHARACTER SET utf8mb4", "VARCHAR(40) CHARACTER SET latin1", "'ñ😀'",
+         "es VARCHAR(40) CHARACTER SET latin1 y no puede guardar todos los valores de la del origen, que es "
+         "VARCHAR(10) CHARACTER SET utf8mb4"},
+        {"VARCHAR(10)", "VARBINARY(20)", "'abc'", "es VARBINARY(20) y no"},
+        {"VARCHAR(10)", "VARCHAR(10)", "'abcdefghij'", std::nullopt},
+        {"VARCHAR(10) CHARACTER SET latin1", "VARBINARY(10)", "'ñandú'", std::nullopt, "HEX({})"},
+        {"VARCHAR(10) CHARACTER SET latin1", "VARCHAR(20) CHARACTER SET utf8mb4", "'ñandú'", std::nullopt,
+         "BINARY CONVERT({} USING utf8mb4)"},
+        {"DECIMAL(10,2)", "DECIMAL(12,3)", "12345678.99", std::nullopt},
+        {"INT UNSIGNED", "BIGINT", "4294967295", std::nullopt},
+        {"INT", "BIGINT UNSIGNED", "5", "es BIGINT UNSIGNED y no"},
+        {"TEXT", "MEDIUMTEXT", "'texto'", std::nullopt},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origen + " -> " + c.espejo);
+        const std::string tabla = "t" + std::to_string(n++);
+        origen.Ejecuta("CREATE TABLE " + tabla + " (Id INT PRIMARY KEY, v " + c.origen + "); INSERT INTO " +
+                       tabla + " VALUES (1, " + c.valor + ")");
+        espejo.Ejecuta("CREATE TABLE " + tabla + " (Id INT PRIMARY KEY, v " + c.espejo + ")");
+        try {
+            EXPECT_EQ(Copia(tabla), 1);
+            EXPECT_FALSE(c.tipos) << "copiada";
+            EXPECT_EQ(Diferentes(tabla, c.igual), 0);
+        } catch (const plataforma::Error& e) {
+            ASSERT_TRUE(c.tipos) << e.Description();
+            EXPECT_EQ(e.Number(), 3421);
+            EXPECT_NE(e.Description().find("La columna «v» de la tabla «" + tabla + "» del espejo " + *c.tipos),
+                      std::string::npos)
+                << e.Description();
+            EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM " + tabla)), "0");
+        }
+    }
+}
+
+TEST_F(BasesDDPrueba, MensajeDelEspejoQueNoGuardaLosValores) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20)); INSERT INTO tickets VALUES (1, 'x')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(8))");
+    try {
+        Copia("tickets");
+        ADD_FAILURE() << "copiada";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Description(),
+                  "La columna «Nota» de la tabla «tickets» del espejo es VARCHAR(8) CHARACTER SET utf8mb4 y no puede "
+                  "guardar todos los valores de la del origen, que es VARCHAR(20) CHARACTER SET utf8mb4: cambie la "
+                  "columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
+    }
+}
+
+// A mirror column narrowed while its existence query is kept prepared is
+// seen all the same.
+TEST_F(BasesDDPrueba, EspejoEstrechadoConLaConsultaGuardada) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20));"
+                   "INSERT INTO tickets VALUES (1, 'uno'), (2, 'veinte caracteres...')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20))");
+    RefRecordset ro, re;
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id=1 LIMIT 1"));
+    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=1 LIMIT 1"));
+    re->AddNew();
+    be->CopiaRegistro(ro, re, "");
+    re->Update();
+    espejo.Ejecuta("ALTER TABLE tickets MODIFY Nota VARCHAR(5)");
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id=2 LIMIT 1"));
+    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=2 LIMIT 1"));
+    re->AddNew();
+    try {
+        be->CopiaRegistro(ro, re, "");
+        ADD_FAILURE() << "copiada";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Number(), 3421);
+        EXPECT_NE(e.Description().find("es VARCHAR(5)"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
 }
 
 TEST_F(BasesDDPrueba, IdCeroEnAutoIncrementSigueSiendoCero) {
@@ -505,184 +477,6 @@ TEST_F(BasesDDPrueba, AjustesDeLaSesion) {
         << mysql_error(m);
     EXPECT_EQ(prueba::Escalar(m, "SELECT @@SESSION.sql_mode"), prueba::ModoMySQL8);
     mysql_close(m);
-}
-
-// ---- statements kept on the connection
-
-// How many prepared SELECTs the connection keeps.
-size_t Guardadas(RefConexion& cn) { return dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Consultas().Guardadas(); }
-
-// The Ids a clause gives through BasesDD, in order.
-std::vector<std::string> IdsPorBasesDD(BasesDD& b, RefConexion& cn, const std::string& clausula) {
-    RefRecordset rs;
-    Consulta(b, rs, cn, clausula);
-    std::vector<std::string> ids;
-    for (; !rs->Eof(); rs->MoveNext()) ids.push_back(rs->Fields()("Id").Value().Texto());
-    return ids;
-}
-
-// The same through the text protocol, the query as written.
-std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
-    std::vector<std::string> ids;
-    for (const auto& f : prueba::Consulta(m, "SELECT Id FROM " + clausula)) ids.push_back(Texto(f[0]));
-    return ids;
-}
-
-TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT, Nota VARCHAR(20));"
-                   "INSERT INTO tickets VALUES (1, 10, 'uno'), (2, 20, NULL), (3, 30, 'tres tres tres'), (-4, 40, '')");
-    struct Caso {
-        int id;
-        std::optional<Valor> venta, nota;  // nullopt: no row
-    };
-    const Caso casos[] = {
-        {3, Valor(int64_t{30}), Valor("tres tres tres")}, {1, Valor(int64_t{10}), Valor("uno")},
-        {99, std::nullopt, std::nullopt},                 {2, Valor(int64_t{20}), Valor()},
-        {-4, Valor(int64_t{40}), Valor("")},              {0, std::nullopt, std::nullopt},
-        {3, Valor(int64_t{30}), Valor("tres tres tres")},
-    };
-    RefRecordset rs;
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.id);
-        bool encontrado = !c.venta;
-        bo->AbreConsulta(rs, co, "tickets WHERE Id=" + std::to_string(c.id) + " LIMIT 1", "*", false,
-                         encontrado);
-        EXPECT_EQ(encontrado, c.venta.has_value());
-        EXPECT_EQ(rs->RecordCount(), c.venta ? 1 : 0);
-        if (!c.venta) continue;
-        EXPECT_EQ(rs->Fields()("Id").Value(), Valor(int64_t{c.id}));
-        EXPECT_EQ(rs->Fields()("Venta").Value(), *c.venta);
-        EXPECT_EQ(rs->Fields()("Nota").Value(), *c.nota);
-    }
-    EXPECT_EQ(Guardadas(co), 1u);  // one statement served every Id
-    bo->CierraConexion(co);
-    EXPECT_EQ(dynamic_cast<mktv5::ConexionMySQL&>(*co).estado->Consultas().Guardadas(), 0u);
-}
-
-// Every clause gives the rows the text protocol gives for it as written,
-// the first time and again from the kept statement.
-TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
-    origen.Ejecuta(
-        "CREATE TABLE tickets (Id INT PRIMARY KEY, Fecha DATETIME, Dia DATE, Nombre VARCHAR(20) CHARACTER SET latin1,"
-        " Codigo VARCHAR(10), Total DECIMAL(10,2), Grande BIGINT UNSIGNED, Medida FLOAT);"
-        "INSERT INTO tickets VALUES"
-        " (1, '2024-01-31 00:00:00', '2024-01-31', 'ñandú', '5', 5.00, 0, 0.5),"
-        " (2, '2024-01-31 23:59:59', '2024-02-01', 'Ñandú ', '05', 4.99, 18446744073709551615, 5),"
-        " (3, '2024-02-01 00:00:00', '2024-02-29', 'nandu', '5abc', 5.01, 9223372036854775808, 1e30),"
-        " (4, '2024-01-30 23:59:59', NULL, NULL, 'x', -5, 7, -0.5),"
-        " (5, '2024-02-01 12:00:00', '2023-12-31', 'O''Brien', '', 0, 1, NULL)");
-    const char* clausulas[] = {
-        "tickets WHERE Fecha>='2024-01-31' AND Fecha<='2024-02-01' ORDER BY Id",
-        "tickets WHERE Fecha>='2024-01-31 00:00:00' AND Fecha<='2024-01-31 23:59:59' ORDER BY Id",
-        "tickets WHERE Dia>='2024-02-01' AND Dia<'2024-03-01' ORDER BY Id",
-        "tickets WHERE Fecha>20240131 ORDER BY Id",
-        "tickets WHERE Nombre='ÑANDÚ' ORDER BY Id",
-        "tickets WHERE Nombre='O''Brien'",
-        "tickets WHERE Codigo=5 ORDER BY Id",
-        "tickets WHERE Codigo='05' OR Codigo='x' ORDER BY Id",
-        "tickets WHERE Total=5 OR Total<-4 ORDER BY Id",
-        "tickets WHERE Total>'4.995' ORDER BY Id",
-        "tickets WHERE Grande>-1 AND Grande>=9223372036854775807 ORDER BY Id",
-        "tickets WHERE Grande=18446744073709551615",
-        "tickets WHERE Medida>=5 OR Medida=-0.5 ORDER BY Id",
-        "tickets WHERE Id<>3 AND Id!=1 AND NOT Id<=>4 ORDER BY Id",
-        "tickets WHERE Fecha<'2024-02-01' ORDER BY Id LIMIT 2",
-    };
-    for (int vuelta = 0; vuelta < 2; ++vuelta)
-        for (const char* c : clausulas) {
-            SCOPED_TRACE(c);
-            EXPECT_EQ(IdsPorBasesDD(*bo, co, c), IdsPorTexto(origen.Mysql(), c));
-        }
-}
-
-TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota MEDIUMTEXT CHARACTER SET utf8mb4);"
-                   "INSERT INTO tickets VALUES (1, 'a')");
-    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota TEXT, Otra TEXT)");
-    // The column names, then each row's Id and the length of its last column.
-    auto lee = [&](int id) {
-        RefRecordset rs;
-        if (!Consulta(*bo, rs, co, "tickets WHERE Id>=" + std::to_string(id) + " ORDER BY Id")) return std::string("-");
-        std::string s;
-        const int32_t n = rs->Fields().Count();
-        for (int32_t i = 0; i < n; ++i) s += rs->Fields().Item(i).Name() + (i + 1 < n ? "," : "");
-        for (; !rs->Eof(); rs->MoveNext())
-            s += " " + rs->Fields()("Id").Value().Texto() + ":" +
-                 std::to_string(rs->Fields().Item(n - 1).Value().Texto().size());
-        return s;
-    };
-    EXPECT_EQ(lee(1), "Id,Nota 1:1");
-    // Rows longer than any before, then shorter ones: each result whole.
-    origen.Ejecuta("INSERT INTO tickets VALUES (2, REPEAT('ñ', 70000)), (3, 'bb')");
-    EXPECT_EQ(lee(1), "Id,Nota 1:1 2:140000 3:2");
-    EXPECT_EQ(lee(3), "Id,Nota 3:2");
-    EXPECT_EQ(lee(4), "-");
-    EXPECT_EQ(Guardadas(co), 1u);
-
-    // A column renamed, then one more: the names and columns of now.
-    origen.Ejecuta("ALTER TABLE tickets CHANGE Nota Otra MEDIUMTEXT CHARACTER SET utf8mb4");
-    RefRecordset ro, re;
-    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets WHERE Id>=3 ORDER BY Id"));
-    EXPECT_EQ(ro->Fields().Item(1).Name(), "Otra");
-    ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=3 LIMIT 1"));
-    re->AddNew();
-    be->CopiaRegistro(ro, re, "");
-    re->Update();
-    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id, Nota, Otra FROM tickets"),
-              (std::vector<prueba::Fila>{{"3", std::nullopt, "bb"}}));
-    EXPECT_EQ(lee(3), "Id,Otra 3:2");
-    origen.Ejecuta("ALTER TABLE tickets ADD Fecha DATE FIRST");
-    EXPECT_EQ(lee(3), "Fecha,Id,Otra 3:2");
-    EXPECT_EQ(lee(2), "Fecha,Id,Otra 2:140000 3:2");
-}
-
-TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
-    origen.Ejecuta("CREATE TABLE ticketsdetalle (Id INT PRIMARY KEY, IdKardex INT)");
-    // The server quotes the text it was given, literals included.
-    const char* clausulas[] = {
-        "ticketsdetalle WHERE Id='ab' AND AND IdKardex=7",
-        "ticketsdetalle WHERE Id=1 AND Nada='x'",
-        "noexiste WHERE Id=2 LIMIT 1",
-    };
-    for (int vuelta = 0; vuelta < 2; ++vuelta)
-        for (const char* c : clausulas) {
-            SCOPED_TRACE(c);
-            RefRecordset rs;
-            RechazadaComoEnElServidor(rs, c);
-        }
-    EXPECT_EQ(Guardadas(co), 0u);
-    // A kept statement whose table went away: the server's own words again.
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY)");
-    RefRecordset rs;
-    EXPECT_FALSE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT 1"));
-    EXPECT_EQ(Guardadas(co), 1u);
-    origen.Ejecuta("DROP TABLE tickets");
-    RechazadaComoEnElServidor(rs, "tickets WHERE Id=2 LIMIT 1");
-    EXPECT_EQ(Guardadas(co), 0u);
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY); INSERT INTO tickets VALUES (2)");
-    EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=2 LIMIT 1"));
-}
-
-TEST_F(BasesDDPrueba, ConsultasGuardadasTienenLimite) {
-    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT); INSERT INTO tickets VALUES (1, 10)");
-    const size_t limite = mktv5::CacheConsultas::Limite;
-    RefRecordset rs;
-    for (size_t i = 0; i < limite + 8; ++i) {
-        SCOPED_TRACE(i);
-        // Another text each time: LIMIT's number stays in it.
-        EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT " + std::to_string(i + 1)));
-        EXPECT_EQ(Guardadas(co), std::min(i + 1, limite));
-    }
-    EXPECT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1 LIMIT 1"));  // closed earlier, prepared again
-    EXPECT_EQ(rs->Fields()("Venta").Value(), Valor(int64_t{10}));
-    EXPECT_EQ(Guardadas(co), limite);
-}
-
-TEST_F(BasesDDPrueba, ConexionPerdidaConConsultaGuardadaEsUnError) {
-    RefRecordset rs;
-    ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL WHERE 1=1", "CONNECTION_ID() AS id"));
-    ASSERT_EQ(Guardadas(co), 1u);
-    PerdidaAlConsultar(rs, "DUAL WHERE 1=2", "CONNECTION_ID() AS id");
 }
 
 // ---- closing

@@ -205,6 +205,21 @@ TEST(SeguridadConexion, ServidorSinTlsConecta) {
     EXPECT_FALSE(Contiene(falso.Capturado(), Clave));
 }
 
+// A server that offers TLS but cannot set it up (an old one, whose TLS
+// versions this client no longer takes) is reached without TLS, as before.
+TEST(SeguridadConexion, ServidorConTlsQueNoSeEstableceConectaSinTls) {
+    Falso falso("tlsroto");
+    auto b = BaseEn(falso.programa.Puerto());
+    BasesDD::RefConexion cn;
+    EXPECT_TRUE(Abre(*b, cn)) << b->UltimoFallo().Description();
+    b->CierraConexion(cn);
+    const std::string capturado = falso.Capturado();
+    // First the TLS request (a 32-byte packet), then a login in the open.
+    EXPECT_EQ(capturado.substr(0, 4), std::string("\x20\x00\x00\x01", 4));
+    EXPECT_TRUE(Contiene(capturado, "cajero"));
+    EXPECT_FALSE(Contiene(capturado, Clave));
+}
+
 // Against the test server, which offers TLS: an account REQUIRE SSL logs in,
 // the session is encrypted, and a recording proxy on the way sees neither
 // the SQL nor the rows.
