@@ -52,7 +52,11 @@ Var CampoTarvelo
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom PaginaTarvelo PaginaTarveloSale
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\copiaventas.exe"
+; Offered only by a package that holds the program (scripts/paquete-windows
+; defines CON_PROGRAMA).
+!ifdef CON_PROGRAMA
+  !define MUI_FINISHPAGE_RUN "$INSTDIR\copiaventas.exe"
+!endif
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -92,6 +96,7 @@ Function PaginaTarvelo
   ${NSD_CreateBrowseButton} 80% 55u 20% 14u "&Examinar..."
   Pop $0
   ${NSD_OnClick} $0 BuscaTarvelo
+  ${NSD_SetFocus} $CampoTarvelo
   nsDialogs::Show
 FunctionEnd
 
