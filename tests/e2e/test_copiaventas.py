@@ -209,6 +209,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("BackSpace", "Delete", "Tab", "alt+p")
         e.pulsa_en(ventana, *centro(BOTON))
         e.teclas("Return", "space")
+        time.sleep(1)  # the copy's passes of the event loop take in what was sent
         despues = e.imagen(ventana)
         self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
 
