@@ -49,6 +49,7 @@ Var Tarvelo
 Var CampoTarvelo
 
 !define MUI_ABORTWARNING
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE CarpetaSale
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom PaginaTarvelo PaginaTarveloSale
 !insertmacro MUI_PAGE_INSTFILES
@@ -71,6 +72,30 @@ Function .onInit
   ${WordReplace} $0 '"/TARVELO=' '/TARVELO="' "+" $0
   ${GetOptions} $0 "/TARVELO=" $Tarvelo
   ${IfThen} ${Errors} ${|} StrCpy $Tarvelo "" ${|}
+FunctionEnd
+
+; The program writes its settings and its key file beside itself: a folder
+; the operator cannot write (C:\Program Files without administrator
+; rights) is refused here, before anything is installed.
+Function CarpetaSale
+  StrCpy $R9 ""
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $R9 "nueva"
+  ${EndIf}
+  ClearErrors
+  CreateDirectory "$INSTDIR"
+  FileOpen $R8 "$INSTDIR\copiaventas-prueba.tmp" w
+  ${If} ${Errors}
+    ${IfThen} $R9 == "nueva" ${|} RMDir "$INSTDIR" ${|}
+    MessageBox MB_OK|MB_ICONEXCLAMATION "No se puede escribir en la carpeta $INSTDIR. \
+      copiaventas guarda en su carpeta copiaventas.ini y mktv5.key, así que ha de ser una \
+      carpeta en la que usted pueda escribir sin ser administrador: elija otra, por \
+      ejemplo $LOCALAPPDATA\Programs\copiaventas."
+    Abort
+  ${EndIf}
+  FileClose $R8
+  Delete "$INSTDIR\copiaventas-prueba.tmp"
+  ${IfThen} $R9 == "nueva" ${|} RMDir "$INSTDIR" ${|}
 FunctionEnd
 
 ; The point of sale's folder, asked only while the folder has no settings
