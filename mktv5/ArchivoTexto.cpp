@@ -1,17 +1,10 @@
 #include "mktv5/ArchivoTexto.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
+#include "platform/Archivo.h"
 #include "platform/Error.h"
 
 namespace mktv5::archivo {
@@ -19,30 +12,10 @@ namespace mktv5::archivo {
 namespace {
 constexpr std::string_view bomUtf8 = "\xEF\xBB\xBF";
 
-[[noreturn]] void fallo(const char* accion, const std::string& ruta, int numero) {
-    plataforma::ElevaEnArchivo(plataforma::err::ErrorAccesoArchivo,
-                               std::string("No se puede ") + accion + " el archivo " + ruta + ": " +
-                                   std::strerror(numero),
-                               ruta);
-}
-
 // Wipes a text that may hold a password on every path out.
 struct BorraAlSalir {
     std::string& s;
     ~BorraAlSalir() { sodium_memzero(s.data(), s.size()); }
-};
-
-// Closes on every path out, so a failed write leaves no open descriptor.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    int suelta() {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
 };
 
 std::string pliega(std::string_view t) {
@@ -65,42 +38,18 @@ std::string pliega(std::string_view t) {
     return r;
 }
 
-// The file a symbolic link points to, also when that file does not exist
-// yet (the write creates it there); any other path as it is.
-std::string destinoReal(const std::string& ruta) {
-    std::filesystem::path p = ruta;
-    for (int saltos = 0;; ++saltos) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
-        if (saltos == 40) fallo("escribir", ruta, ELOOP);
-        char destino[PATH_MAX];
-        ssize_t n = ::readlink(p.c_str(), destino, sizeof destino - 1);
-        if (n < 0) fallo("escribir", ruta, errno);
-        std::filesystem::path siguiente(std::string(destino, static_cast<size_t>(n)));
-        p = siguiente.is_absolute() ? siguiente : p.parent_path() / siguiente;
-    }
-}
-
-std::string clase(mode_t modo) {
-    if (S_ISDIR(modo)) return "una carpeta";
-    if (S_ISFIFO(modo)) return "una tubería (FIFO)";
-    if (S_ISCHR(modo) || S_ISBLK(modo)) return "un dispositivo";
-    if (S_ISSOCK(modo)) return "un socket";
-    return "algo que no es un archivo normal";
-}
-
 // Settings and stores are plain files: anything else (a FIFO would block
 // the start until someone writes into it) is refused before it is read.
-[[noreturn]] void noEsArchivo(const std::string& ruta, mode_t modo) {
+[[noreturn]] void noEsArchivo(const std::string& ruta, const std::string& clase) {
     plataforma::Eleva(plataforma::err::ErrorAccesoArchivo,
-                      "No se puede usar " + ruta + ": es " + clase(modo) +
+                      "No se puede usar " + ruta + ": es " + clase +
                           ", no un archivo de texto. Ponga en su lugar un archivo normal (o "
                           "bórrelo para que el programa lo cree).");
 }
 } // namespace
 
-void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) noEsArchivo(ruta, st.st_mode);
+void CompruebaArchivoNormal(const std::string& ruta, const plataforma::EstadoArchivo& estado) {
+    if (!estado.normal) noEsArchivo(ruta, estado.clase);
 }
 
 Linea::~Linea() { sodium_memzero(texto.data(), texto.size()); }
@@ -154,36 +103,13 @@ std::string Texto::Une() const {
 
 Texto Lee(const std::string& ruta) {
     Texto t;
-    // Without blocking, so a FIFO is seen before anything waits on it.
-    Descriptor f{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    if (f.fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return t;
-        fallo("leer", ruta, errno);
-    }
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) fallo("leer", ruta, errno);
-    CompruebaArchivoNormal(ruta, st);
-    // Read straight into one buffer, wiped on every way out: the file may
-    // hold a password, and no copy of it is left behind.
-    std::string contenido(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    // Checked before anything is read (a FIFO would block the start), and
+    // wiped on every way out: the file may hold a password.
+    auto leido = plataforma::LeeArchivo(ruta, "el archivo", static_cast<size_t>(-1),
+                                        CompruebaArchivoNormal);
+    if (!leido) return t;
+    std::string contenido = std::move(*leido);
     BorraAlSalir borra{contenido};
-    size_t usado = 0;
-    for (;;) {
-        if (usado == contenido.size()) {  // the file grew meanwhile
-            std::string mayor(contenido.size() * 2, '\0');
-            std::memcpy(mayor.data(), contenido.data(), usado);
-            sodium_memzero(contenido.data(), contenido.size());
-            contenido.swap(mayor);
-        }
-        ssize_t n = ::read(f.fd, contenido.data() + usado, contenido.size() - usado);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fallo("leer", ruta, errno);
-        }
-        if (n == 0) break;
-        usado += static_cast<size_t>(n);
-    }
-    contenido.resize(usado);
     if (codificacion::EsUtf16(contenido))
         plataforma::Eleva(plataforma::err::ArgumentoNoValido,
                           "El archivo " + ruta + " está guardado en UTF-16 (\"Unicode\"), que no "
@@ -225,56 +151,7 @@ Texto Lee(const std::string& ruta) {
 }
 
 void Reemplaza(const std::string& ruta, const std::string& contenido) {
-    const std::string destino = destinoReal(ruta);
-    std::filesystem::path p(destino);
-    std::string carpeta = p.parent_path().string();
-    if (carpeta.empty()) carpeta = ".";
-    std::string temporal = carpeta + "/." + p.filename().string() + ".XXXXXX";
-
-    struct stat previo {};
-    const bool existe = ::stat(destino.c_str(), &previo) == 0;
-    mode_t modo;
-    if (existe) CompruebaArchivoNormal(destino, previo);
-    if (existe) {
-        // A file marked read-only stays so, though the rename could replace it.
-        if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0)
-            fallo("escribir", destino, errno);
-        modo = previo.st_mode & 07777;
-    } else {
-        // Whoever may change these files steers the connections: never
-        // writable by group or others, whatever the umask.
-        mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara & ~mode_t{022};
-    }
-
-    Descriptor f{::mkstemp(temporal.data())};
-    if (f.fd < 0) fallo("escribir", destino, errno);
-    auto abandona = [&](int numero) {
-        ::unlink(temporal.c_str());
-        fallo("escribir", destino, numero);
-    };
-    if (::fchmod(f.fd, modo) != 0) abandona(errno);
-    if (existe && (previo.st_uid != ::geteuid() || previo.st_gid != ::getegid())) {
-        // Only possible for root; a failure leaves the file ours, which is no harm.
-        if (::fchown(f.fd, previo.st_uid, previo.st_gid) != 0) {
-        }
-    }
-    for (size_t hecho = 0; hecho < contenido.size();) {
-        ssize_t n = ::write(f.fd, contenido.data() + hecho, contenido.size() - hecho);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandona(errno);
-        }
-        hecho += static_cast<size_t>(n);
-    }
-    if (::fsync(f.fd) != 0) abandona(errno);
-    if (::close(f.suelta()) != 0) abandona(errno);
-    if (::rename(temporal.c_str(), destino.c_str()) != 0) abandona(errno);
-
-    // The rename itself reaches the disk with the folder.
-    Descriptor d{::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (d.fd >= 0) ::fsync(d.fd);
+    plataforma::ReemplazaArchivo(ruta, contenido, "el archivo", CompruebaArchivoNormal);
 }
 
 void Reemplaza(const std::string& ruta, const Texto& texto) {

@@ -1,11 +1,11 @@
 #pragma once
-#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mktv5/Codificacion.h"
+#include "platform/Archivo.h"
 
 // Line-based text files that people also edit by hand (the settings file
 // and the Tarvelo store): every line we do not change is written back
@@ -45,8 +45,8 @@ struct Texto {
 // with a NUL byte, raises the invalid-argument error, saying what to do.
 Texto Lee(const std::string& ruta);
 
-// Raises the file-access error unless st is that of a plain file.
-void CompruebaArchivoNormal(const std::string& ruta, const struct stat& st);
+// Raises the file-access error unless the state is that of a plain file.
+void CompruebaArchivoNormal(const std::string& ruta, const plataforma::EstadoArchivo& estado);
 
 // Writes a temporary file beside the target and renames it over the old
 // one, keeping its permissions and owner, so a crash leaves the old or the

@@ -74,7 +74,11 @@ public:
             if (const auto& c = estado->Columnas(tabla); !c.todas.empty()) lista = &c.todas;
         auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, std::move(tabla));
         encontrado = nuevo->RecordCount() > 0;
+        // The recordset the holder let go of serves the session's next query
+        // when nobody else holds it.
+        auto anterior = std::dynamic_pointer_cast<RecordsetMySQL>(rs.compartido());
         rs = RefRecordset(std::move(nuevo));
+        estado->Consultas().Devuelve(std::move(anterior));
     }
 
     void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool, bool, bool,

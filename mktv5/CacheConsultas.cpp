@@ -108,7 +108,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     }
     std::shared_ptr<RecordsetMySQL> rs;
     try {
-        rs = RecordsetMySQL::Lee(cn, st, tabla);
+        rs = RecordsetMySQL::Lee(cn, st, tabla, std::move(libre_));
     } catch (...) {
         fallo = FalloDe(st);
         olvida(clave);
@@ -121,6 +121,12 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     if (mysql_stmt_num_rows(st) > 0) mysql_stmt_data_seek(st, 0);
     mysql_stmt_free_result(st);
     return rs;
+}
+
+void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
+    if (!rs || rs.use_count() != 1) return;
+    rs->Suelta();
+    libre_ = std::move(rs);
 }
 
 MYSQL_STMT* CacheConsultas::busca(std::string_view clave) noexcept {
@@ -147,6 +153,7 @@ void CacheConsultas::olvida(std::string_view clave) noexcept {
 }
 
 void CacheConsultas::Vacia() noexcept {
+    libre_.reset();
     indice_.clear();
     lista_.clear();
 }

@@ -28,6 +28,10 @@ public:
     std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
                                          const std::string& clausula, std::string tabla);
 
+    // A recordset its holder has let go of, kept for the next query's rows
+    // when nobody else holds it.
+    void Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept;
+
     size_t Guardadas() const noexcept { return lista_.size(); }
     void Vacia() noexcept;
 
@@ -45,6 +49,7 @@ private:
 
     std::list<Guardada> lista_;  // the most recently used first
     std::unordered_map<std::string_view, std::list<Guardada>::iterator> indice_;  // keys into lista_
+    std::shared_ptr<RecordsetMySQL> libre_;  // holds no session: a recordset keeps its session alive
 };
 
 } // namespace mktv5

@@ -1,12 +1,12 @@
 #include "components/DelRegistro.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "mktv5/ArchivoTexto.h"
 #include "mktv5/Componentes.h"
+#include "platform/Archivo.h"
 #include "platform/Error.h"
+#include "platform/Ruta.h"
 
 namespace mktv5 {
 
@@ -44,13 +44,13 @@ public:
         ruta_.clear();
         if (Recorta(carpeta).empty()) return {};
         std::error_code ec;
-        auto base = std::filesystem::absolute(carpeta, ec);
+        auto base = std::filesystem::absolute(plataforma::Ruta(carpeta), ec);
         if (ec) return {};
-        std::string ruta = (base / nombreAlmacen).string();
-        struct stat st {};
+        std::string ruta = plataforma::TextoDeRuta((base / nombreAlmacen).make_preferred());
         // A folder of that name is no store; a FIFO or a device there is refused.
-        if (::stat(ruta.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
-        archivo::CompruebaArchivoNormal(ruta, st);
+        const auto estado = plataforma::EstadoDe(ruta);
+        if (!estado || estado->carpeta) return {};
+        archivo::CompruebaArchivoNormal(ruta, *estado);
         ruta_ = ruta;
         return ruta_;
     }

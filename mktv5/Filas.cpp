@@ -26,11 +26,15 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
 
     auto& columnas = filas.columnas;
     auto& celdas = filas.celdas;
-    columnas.reserve(n);
-    std::vector<size_t> desde(n);
+    auto& [desde, area, b, largo, nulo, truncado] = filas.area;
+    celdas.clear();
+    filas.cuantas = 0;
+    // The names are assigned in place: the same query again reuses them.
+    columnas.resize(n);
+    desde.resize(n);
     size_t total = 0;
     for (unsigned i = 0; i < n; ++i) {
-        Columna c;
+        Columna& c = columnas[i];
         c.nombre.assign(f[i].name, f[i].name_length);
         if (f[i].org_name && f[i].org_name_length)
             c.nombreReal.assign(f[i].org_name, f[i].org_name_length);
@@ -40,15 +44,15 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
         c.declarado = TipoColumnaDe(f[i]);
         desde[i] = total;
         total += (TamDeBuffer(c.tipo, f[i]) + 7) & ~size_t{7};
-        columnas.push_back(std::move(c));
     }
 
     // One buffer for the row; std::max_align_t keeps MYSQL_TIME and numbers aligned.
-    std::vector<std::max_align_t> area((total + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
+    area.resize((total + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
     auto* base = reinterpret_cast<unsigned char*>(area.data());
-    std::vector<MYSQL_BIND> b(n);
-    std::vector<unsigned long> largo(n);
-    std::vector<my_bool> nulo(n), truncado(n);
+    b.resize(n);
+    largo.resize(n);
+    nulo.resize(n);
+    truncado.resize(n);
     for (unsigned i = 0; i < n; ++i) {
         const Tipo& t = columnas[i].tipo;
         b[i] = Enlace(TipoDeBuffer(t), base + desde[i], TamDeBuffer(t, f[i]), t.sinSigno, &largo[i], &nulo[i],

@@ -2,19 +2,32 @@
 // Values out: every row of an executed statement, read at once.
 #include <mysql.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "mktv5/TiposMySQL.h"
 
 namespace mktv5 {
 
+// Where a fetched row lands, kept from one read to the next so that the
+// same query asked again allocates nothing new.
+struct AreaDeLectura {
+    std::vector<size_t> desde;
+    std::vector<std::max_align_t> datos;
+    std::vector<MYSQL_BIND> enlaces;
+    std::vector<unsigned long> largo;
+    std::vector<my_bool> nulo, truncado;
+};
+
 struct Filas {
     std::vector<Columna> columnas;
     std::vector<Celda> celdas;  // row after row
     size_t cuantas = 0;
+    AreaDeLectura area;
 };
 
-// Stores and reads the result of `st`, just executed, into `f` (empty).
+// Stores and reads the result of `st`, just executed, into `f`, replacing
+// what it held; its buffers are reused.
 void LeeFilas(MYSQL_STMT* st, Filas& f);
 
 } // namespace mktv5

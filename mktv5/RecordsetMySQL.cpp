@@ -60,8 +60,17 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
 }
 
 std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Lee(std::shared_ptr<EstadoConexion> conexion, MYSQL_STMT* st,
-                                                    std::string tabla) {
-    std::shared_ptr<RecordsetMySQL> rs(new RecordsetMySQL(std::move(conexion), std::move(tabla)));
+                                                    std::string tabla, std::shared_ptr<RecordsetMySQL> libre) {
+    std::shared_ptr<RecordsetMySQL> rs;
+    if (libre && libre.use_count() == 1) {
+        rs = std::move(libre);
+        rs->Suelta();
+        rs->conexion_ = std::move(conexion);
+        rs->tabla_ = std::move(tabla);
+        rs->cerrado_ = false;
+    } else {
+        rs.reset(new RecordsetMySQL(std::move(conexion), std::move(tabla)));
+    }
     LeeFilas(st, rs->filas_);
     rs->campos_.Prepara(rs->filas_.columnas.size());
     return rs;
@@ -75,6 +84,13 @@ void RecordsetMySQL::Cierra() noexcept {
     cerrado_ = true;
     nueva_.reset();
     std::vector<Celda>().swap(filas_.celdas);
+    filas_.cuantas = pos_ = 0;
+    conexion_.reset();
+}
+
+void RecordsetMySQL::Suelta() noexcept {
+    nueva_.reset();
+    filas_.celdas.clear();
     filas_.cuantas = pos_ = 0;
     conexion_.reset();
 }

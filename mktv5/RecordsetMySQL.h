@@ -46,9 +46,11 @@ public:
     // empty when the query names no plain table.
     static std::shared_ptr<RecordsetMySQL> Abre(std::shared_ptr<EstadoConexion> conexion,
                                                 const std::string& sql, std::string tabla);
-    // The rows of `st`, a SELECT just executed on the session.
+    // The rows of `st`, a SELECT just executed on the session; into
+    // `libre`, a recordset nobody else holds, when there is one, so that its
+    // buffers serve again.
     static std::shared_ptr<RecordsetMySQL> Lee(std::shared_ptr<EstadoConexion> conexion, MYSQL_STMT* st,
-                                               std::string tabla);
+                                               std::string tabla, std::shared_ptr<RecordsetMySQL> libre = nullptr);
 
     bool Eof() const override;
     plataforma::Campos& Fields() override;
@@ -58,6 +60,8 @@ public:
     void Update() override;
 
     void Cierra() noexcept;
+    // Lets go of the session, keeping the buffers for a later Lee.
+    void Suelta() noexcept;
     // Every field of the source's current row into this recordset's new row.
     void CopiaDe(const RecordsetMySQL& origen);
 

@@ -1,6 +1,5 @@
 #include "mktv5/SeguridadConexion.h"
 
-#include <arpa/inet.h>
 #include <errmsg.h>
 #include <sodium.h>
 
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/Red.h"
 
 namespace mktv5::seguridad {
 
@@ -100,8 +100,7 @@ std::string ProblemaDeServidor(std::string_view s) {
     for (unsigned char c : s)
         if (!letraDeNombre(c) && c != '.' && c != ':') return "lleva " + caracter(c);
     if (s.find(':') != std::string_view::npos) {
-        unsigned char b[16];
-        if (inet_pton(AF_INET6, std::string(s).c_str(), b) == 1) return {};
+        if (plataforma::EsDireccionIPv6(std::string(s))) return {};
         return "tiene «:» pero no es una dirección IPv6 válida (una dirección IPv6 se escribe sin "
                "corchetes ni puerto, como fe80::1)";
     }

@@ -1,24 +1,18 @@
 #include "components/Utilerias.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "mktv5/Componentes.h"
 #include "mktv5/Utilerias.h"
+#include "platform/Archivo.h"
 #include "platform/Error.h"
+#include "platform/Proceso.h"
 
 namespace mktv5 {
 
@@ -35,21 +29,7 @@ std::string& rutaFijada() {
     return r;
 }
 
-std::string carpetaBiblioteca() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&carpetaBiblioteca), &info) == 0 || !info.dli_fname)
-        Eleva(err::ErrorAccesoArchivo, "No se puede saber en qué carpeta está la biblioteca mktv5.");
-    char real[PATH_MAX];
-    std::filesystem::path p = ::realpath(info.dli_fname, real) ? real : info.dli_fname;
-    return p.parent_path().string();
-}
-
-[[noreturn]] void falloClave(const char* accion, const std::string& ruta, int numero) {
-    plataforma::ElevaEnArchivo(err::ErrorAccesoArchivo,
-                               std::string("No se puede ") + accion + " el archivo de clave " + ruta + ": " +
-                                   std::strerror(numero),
-                               ruta);
-}
+constexpr std::string_view archivoDeClave = "el archivo de clave";
 
 [[noreturn]] void noDescifrable(const std::string& motivo) {
     Eleva(err::ClaveNoDescifrable,
@@ -64,100 +44,50 @@ struct Clave {
     ~Clave() { sodium_memzero(b, sizeof b); }
 };
 
+// A plain file that only its owner can read, or its group when root owns it.
+void compruebaClave(const std::string& ruta, const plataforma::EstadoArchivo& estado) {
+    if (!estado.normal)
+        Eleva(err::ErrorAccesoArchivo, "El archivo de clave " + ruta + " no es un archivo normal: "
+                                       "ponga en su lugar el archivo de clave de esta instalación.");
+    if (ClaveBienGuardada(estado.permisos, estado.dueno)) return;
+    char permisos[8];
+    std::snprintf(permisos, sizeof permisos, "%04o", static_cast<unsigned>(estado.permisos));
+    Eleva(err::ErrorAccesoArchivo,
+          "El archivo de clave " + ruta + " lo pueden leer otros usuarios (permisos " + permisos +
+              "), y con él se descifran las credenciales guardadas: deje que solo lo lea su "
+              "dueño con la orden «chmod 600 " + ruta + "» y vuelva a abrir el programa.");
+}
+
 // false when the file does not exist.
 bool leeClave(const std::string& ruta, Clave& k) {
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return false;
-        falloClave("leer", ruta, errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int e = errno;
-        ::close(fd);
-        falloClave("leer", ruta, e);
-    }
-    if (!S_ISREG(st.st_mode) || !ClaveBienGuardada(st.st_mode, st.st_uid)) {
-        ::close(fd);
-        if (!S_ISREG(st.st_mode))
-            Eleva(err::ErrorAccesoArchivo, "El archivo de clave " + ruta + " no es un archivo normal: "
-                                           "ponga en su lugar el archivo de clave de esta instalación.");
-        char permisos[8];
-        std::snprintf(permisos, sizeof permisos, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        Eleva(err::ErrorAccesoArchivo,
-              "El archivo de clave " + ruta + " lo pueden leer otros usuarios (permisos " + permisos +
-                  "), y con él se descifran las credenciales guardadas: deje que solo lo lea su "
-                  "dueño con la orden «chmod 600 " + ruta + "» y vuelva a abrir el programa.");
-    }
     // One byte more than a key, to tell a longer file.
-    unsigned char b[largoClave + 1];
-    size_t n = 0;
-    while (n < sizeof b) {
-        ssize_t r = ::read(fd, b + n, sizeof b - n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            int e = errno;
-            ::close(fd);
-            falloClave("leer", ruta, e);
-        }
-        if (r == 0) break;
-        n += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    if (n != largoClave) {
-        sodium_memzero(b, sizeof b);
+    auto b = plataforma::LeeArchivo(ruta, archivoDeClave, largoClave + 1, compruebaClave);
+    if (!b) return false;
+    const bool completa = b->size() == largoClave;
+    if (completa) std::memcpy(k.b, b->data(), largoClave);
+    sodium_memzero(b->data(), b->size());
+    if (!completa)
         Eleva(err::ErrorAccesoArchivo,
               "El archivo de clave " + ruta + " está dañado: debe tener " +
                   std::to_string(largoClave) +
                   " bytes. Póngalo de nuevo desde una copia de seguridad; si no la tiene, bórrelo "
                   "y escriba de nuevo las credenciales cifradas del almacén de Tarvelo.");
-    }
-    std::memcpy(k.b, b, largoClave);
-    sodium_memzero(b, sizeof b);
     return true;
 }
 
-// The whole key goes into a private temporary file first; link() then
-// puts it in place only when no key is there yet, so a crash or a second
-// process never leaves a partial key or replaces one.
+// A new key goes in place whole and only when none is there yet, so a
+// crash or a second process never leaves a partial key or replaces one;
+// when another process got there first, its key is the one used.
 void creaClave(const std::string& ruta, Clave& k) {
-    std::filesystem::path p(ruta);
-    std::string carpeta = p.parent_path().empty() ? "." : p.parent_path().string();
-    std::string temporal = carpeta + "/." + p.filename().string() + ".XXXXXX";
-    int fd = ::mkstemp(temporal.data());  // mode 0600
-    if (fd < 0) falloClave("crear", ruta, errno);
     randombytes_buf(k.b, sizeof k.b);
-    auto abandona = [&](int numero) {
-        ::close(fd);
-        ::unlink(temporal.c_str());
-        falloClave("crear", ruta, numero);
-    };
-    if (::fchmod(fd, 0600) != 0) abandona(errno);
-    size_t n = 0;
-    while (n < sizeof k.b) {
-        ssize_t r = ::write(fd, k.b + n, sizeof k.b - n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) abandona(errno);
-        n += static_cast<size_t>(r);
-    }
-    if (::fsync(fd) != 0) abandona(errno);
-    if (::close(fd) != 0) {
-        ::unlink(temporal.c_str());
-        falloClave("crear", ruta, errno);
-    }
-    int enlace = ::link(temporal.c_str(), ruta.c_str());
-    int e = errno;
-    ::unlink(temporal.c_str());
-    if (enlace != 0) {
-        if (e != EEXIST) falloClave("crear", ruta, e);
-        if (!leeClave(ruta, k)) falloClave("leer", ruta, ENOENT);
-        return;
-    }
-    int d = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
+    std::string_view bytes(reinterpret_cast<const char*>(k.b), sizeof k.b);
+    if (plataforma::CreaArchivoPrivado(ruta, bytes, archivoDeClave)) return;
+    if (!leeClave(ruta, k))
+        plataforma::ElevaEnArchivo(err::ErrorAccesoArchivo,
+                                   "No se puede leer el archivo de clave " + ruta +
+                                       ": otro proceso lo ha borrado mientras se creaba. Vuelva "
+                                       "a intentarlo.",
+                                   ruta);
 }
 
 void iniciaSodium() {
@@ -219,7 +149,7 @@ public:
 };
 } // namespace
 
-bool ClaveBienGuardada(mode_t modo, uid_t dueno) {
+bool ClaveBienGuardada(uint32_t modo, int64_t dueno) {
     // Like a private key: whoever reads it reads every stored password.
     if (modo & 0027) return false;
     // Read by a group only when root made it so and keeps it: one key
@@ -229,7 +159,8 @@ bool ClaveBienGuardada(mode_t modo, uid_t dueno) {
 
 std::string RutaArchivoClave() {
     if (!rutaFijada().empty()) return rutaFijada();
-    return carpetaBiblioteca() + "/mktv5.key";
+    return plataforma::CarpetaDelModulo(reinterpret_cast<const void*>(&RutaArchivoClave)) +
+           plataforma::SeparadorCarpeta + "mktv5.key";
 }
 
 void FijaArchivoClave(const std::string& ruta) { rutaFijada() = ruta; }

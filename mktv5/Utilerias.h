@@ -1,6 +1,5 @@
 #pragma once
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
 // Where the cipher keeps its key: the file mktv5.key beside this library.
@@ -14,7 +13,9 @@ __attribute__((visibility("default"))) void FijaArchivoClave(const std::string& 
 
 // Whether a key file of that mode and owner may be used: only its owner
 // may read it, or a group when root owns it and shares it (as the Debian
-// package does for the operators' group).
-__attribute__((visibility("default"))) bool ClaveBienGuardada(mode_t modo, uid_t dueno);
+// package does for the operators' group). POSIX permission bits and
+// owner; Windows has none (0 and -1), and its key file's access list
+// lets its user alone read it.
+__attribute__((visibility("default"))) bool ClaveBienGuardada(uint32_t modo, int64_t dueno);
 
 } // namespace mktv5

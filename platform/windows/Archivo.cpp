@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/Error.h"
@@ -56,12 +57,37 @@ DWORD escribeTodo(HANDLE h, std::string_view contenido) {
     return ::FlushFileBuffers(h) ? 0 : ::GetLastError();
 }
 
+EstadoArchivo estadoDe(DWORD atributos) {
+    EstadoArchivo e;
+    e.carpeta = (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    e.normal = !e.carpeta && !(atributos & FILE_ATTRIBUTE_DEVICE);
+    if (e.carpeta) e.clase = "una carpeta";
+    else if (!e.normal) e.clase = "un dispositivo";
+    return e;
+}
+
+// Wipes a buffer that may hold a secret, on every way out.
+struct BorraAlSalir {
+    std::string& s;
+    ~BorraAlSalir() { ::SecureZeroMemory(s.data(), s.size()); }
+};
 } // namespace
 
+std::optional<EstadoArchivo> EstadoDe(const std::string& ruta) {
+    const DWORD a = ::GetFileAttributesW(Ancho(ruta).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return estadoDe(a);
+}
+
 std::optional<std::string> LeeArchivo(const std::string& ruta, std::string_view nombre,
-                                      size_t maximo) {
+                                      size_t maximo, const Comprobacion& comprueba) {
+    const std::wstring ancha = Ancho(ruta);
+    // A folder cannot be opened as a file: it is seen, and checked, first.
+    const DWORD atributos = ::GetFileAttributesW(ancha.c_str());
+    if (atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY) && comprueba)
+        comprueba(ruta, estadoDe(atributos));
     Manejador f;
-    f.h = ::CreateFileW(Ancho(ruta).c_str(), GENERIC_READ,
+    f.h = ::CreateFileW(ancha.c_str(), GENERIC_READ,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f.h == INVALID_HANDLE_VALUE) {
@@ -69,32 +95,47 @@ std::optional<std::string> LeeArchivo(const std::string& ruta, std::string_view 
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return std::nullopt;
         FalloArchivo("leer", nombre, ruta, e);
     }
-    std::string contenido;
-    const size_t bloque = 65536;
-    if (maximo < bloque) contenido.reserve(maximo);
-    size_t n = 0;
-    while (n < maximo) {
-        contenido.resize(std::min(maximo, std::max(n + bloque, contenido.capacity())));
+    if (comprueba) {
+        EstadoArchivo e = estadoDe(atributos == INVALID_FILE_ATTRIBUTES ? 0 : atributos);
+        if (::GetFileType(f.h) != FILE_TYPE_DISK) {
+            e.normal = false;
+            e.clase = "un dispositivo";
+        }
+        comprueba(ruta, e);
+    }
+    LARGE_INTEGER tamano{};
+    ::GetFileSizeEx(f.h, &tamano);
+    const size_t previsto = tamano.QuadPart > 0 ? static_cast<size_t>(tamano.QuadPart) : 0;
+    std::string contenido(std::max<size_t>(1, std::min(maximo, previsto + 1)), '\0');
+    BorraAlSalir borra{contenido};
+    size_t usado = 0;
+    for (;;) {
+        if (usado == contenido.size()) {  // the file grew meanwhile
+            if (usado >= maximo) break;
+            std::string mayor(std::min(maximo, contenido.size() * 2), '\0');
+            std::memcpy(mayor.data(), contenido.data(), usado);
+            contenido.swap(mayor);
+            ::SecureZeroMemory(mayor.data(), mayor.size());
+        }
         DWORD leido = 0;
-        const DWORD pedir = static_cast<DWORD>(std::min<size_t>(contenido.size() - n, 1u << 30));
-        if (!::ReadFile(f.h, contenido.data() + n, pedir, &leido, nullptr))
+        const DWORD pedir = static_cast<DWORD>(std::min<size_t>(contenido.size() - usado, 1u << 30));
+        if (!::ReadFile(f.h, contenido.data() + usado, pedir, &leido, nullptr))
             FalloArchivo("leer", nombre, ruta, ::GetLastError());
         if (leido == 0) break;
-        n += leido;
+        usado += leido;
     }
-    contenido.resize(n);
-    return contenido;
+    contenido.resize(usado);
+    std::string r;
+    r.swap(contenido);  // the buffer itself, not a copy; nothing left to wipe
+    return r;
 }
 
-bool EsArchivo(const std::string& ruta) {
-    const DWORD a = ::GetFileAttributesW(Ancho(ruta).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::string_view nombre) {
+void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::string_view nombre,
+                      const Comprobacion& comprueba) {
     const std::wstring destino = Ancho(ruta);
     const DWORD atributos = ::GetFileAttributesW(destino.c_str());
     const bool existe = atributos != INVALID_FILE_ATTRIBUTES;
+    if (existe && comprueba) comprueba(ruta, estadoDe(atributos));
     // A file marked read-only stays so, though it could be replaced.
     if (existe && (atributos & FILE_ATTRIBUTE_READONLY))
         FalloArchivo("escribir", nombre, ruta, ERROR_ACCESS_DENIED);

@@ -66,6 +66,48 @@ TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
     EXPECT_EQ(dynamic_cast<mktv5::ConexionMySQL&>(*co).estado->Consultas().Guardadas(), 0u);
 }
 
+// Holders refilled in turn on other tables: the recordset a holder lets go
+// of serves the next query with other columns and rows, inserts into its new
+// table, and one that someone else still holds keeps its rows.
+TEST_F(BasesDDPrueba, RecordsetSueltoSirveAOtraConsultaYElRetenidoNoCambia) {
+    const std::string esquema = "CREATE TABLE tickets (Id INT PRIMARY KEY, Venta INT, Nota VARCHAR(40));"
+                                "CREATE TABLE lineas (Id INT PRIMARY KEY, IdTicket INT, Cantidad DOUBLE);";
+    origen.Ejecuta(esquema + "INSERT INTO tickets VALUES (1, 10, 'uno'), (2, 20, NULL), (3, 30, 'tres tres tres');"
+                             "INSERT INTO lineas VALUES (11, 1, 1.5), (12, 1, 2.5), (31, 3, -1)");
+    espejo.Ejecuta(esquema);
+    RefRecordset ticket, lineas, destino, retenido;
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Consulta(*bo, ticket, co, "tickets WHERE Id=" + std::to_string(id)));
+        if (id == 2) retenido = ticket;
+        EXPECT_EQ(Consulta(*bo, lineas, co, "lineas WHERE IdTicket=" + std::to_string(id)), id != 2);
+        EXPECT_EQ(lineas->RecordCount(), id == 1 ? 2 : id == 3 ? 1 : 0);
+        EXPECT_EQ(lineas->Fields().Count(), 3);
+        for (; !lineas->Eof(); lineas->MoveNext()) {
+            EXPECT_EQ(lineas->Fields()("IdTicket").Value(), Valor(int64_t{id}));
+            if (!Consulta(*be, destino, ce, "lineas WHERE Id=" + lineas->Fields()("Id").Value().Texto() + " LIMIT 1")) {
+                destino->AddNew();
+                be->CopiaRegistro(lineas, destino, "");
+                destino->Update();
+            }
+        }
+        EXPECT_EQ(ticket->Fields()("Venta").Value(), Valor(int64_t{id * 10}));
+        if (!Consulta(*be, destino, ce, "tickets WHERE Id=" + std::to_string(id) + " LIMIT 1")) {
+            destino->AddNew();
+            be->CopiaRegistro(ticket, destino, "");
+            destino->Update();
+        }
+    }
+    EXPECT_EQ(retenido->RecordCount(), 1);
+    EXPECT_EQ(retenido->Fields().Count(), 3);
+    EXPECT_EQ(retenido->Fields()("Id").Value(), Valor(int64_t{2}));
+    EXPECT_EQ(retenido->Fields()("Nota").Value(), Valor());
+    for (const char* t : {"tickets", "lineas"}) {
+        const std::string todo = std::string("SELECT * FROM ") + t + " ORDER BY Id";
+        EXPECT_EQ(prueba::Consulta(espejo.Mysql(), todo), prueba::Consulta(origen.Mysql(), todo)) << t;
+    }
+}
+
 // Every clause gives the rows the text protocol gives for it as written,
 // the first time and again from the kept statement.
 TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {

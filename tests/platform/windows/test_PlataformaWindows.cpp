@@ -8,6 +8,7 @@
 
 #include "platform/Archivo.h"
 #include "platform/Proceso.h"
+#include "platform/Red.h"
 #include "platform/QueHacer.h"
 #include "platform/Ruta.h"
 #include "platform/windows/Seguridad.h"
@@ -58,9 +59,9 @@ TEST(ProgramaTest, CarpetaYNombreBaseDelPrograma) {
     const std::string carpeta = plataforma::CarpetaEjecutable();
     EXPECT_EQ(plataforma::NombreBaseEjecutable(), "test_PlataformaWindows");
     EXPECT_TRUE(carpeta.ends_with("\\bin")) << carpeta;
-    EXPECT_TRUE(plataforma::EsArchivo(carpeta + "\\test_PlataformaWindows.exe"));
+    EXPECT_TRUE(plataforma::EstadoDe(carpeta + "\\test_PlataformaWindows.exe")->normal);
     // The platform's own DLL sits beside the program.
-    EXPECT_EQ(plataforma::CarpetaDelModulo(reinterpret_cast<const void*>(&plataforma::EsArchivo)),
+    EXPECT_EQ(plataforma::CarpetaDelModulo(reinterpret_cast<const void*>(&plataforma::EstadoDe)),
               carpeta);
 }
 
@@ -146,7 +147,8 @@ TEST(ArchivoTest, LeerUnArchivoQueNoEstaNoDaNadaYUnTopeCortaLaLectura) {
     CarpetaTemporal d;
     EXPECT_FALSE(plataforma::LeeArchivo(en(d, "no.ini"), "el archivo"));
     EXPECT_FALSE(plataforma::LeeArchivo(en(d, "no\\hay\\carpeta.ini"), "el archivo"));
-    EXPECT_FALSE(plataforma::EsArchivo(d.Ruta()));
+    EXPECT_TRUE(plataforma::EstadoDe(d.Ruta())->carpeta);
+    EXPECT_FALSE(plataforma::EstadoDe(en(d, "no.ini")));
     plataforma::ReemplazaArchivo(en(d, "largo"), std::string(100000, 'x'), "el archivo");
     EXPECT_EQ(plataforma::LeeArchivo(en(d, "largo"), "el archivo")->size(), 100000u);
     EXPECT_EQ(plataforma::LeeArchivo(en(d, "largo"), "el archivo", 33)->size(), 33u);
@@ -222,4 +224,11 @@ TEST(RegionalTest, MesesYSeparadorDeLaConfiguracionRegionalEspanola) {
     EXPECT_EQ(r.meses[11], "dic");
     EXPECT_EQ(r.separador, "/");
     plataforma::windows::Pitido();
+}
+
+TEST(RedTest, DireccionesIPv6ComoLasLeeElSistema) {
+    for (const char* t : {"fe80::1", "::1", "2001:db8::ff00:42:8329"})
+        EXPECT_TRUE(plataforma::EsDireccionIPv6(t)) << t;
+    for (const char* t : {"fe80::1::2", "[::1]", "[::1]:3306", "127.0.0.1", "g::1"})
+        EXPECT_FALSE(plataforma::EsDireccionIPv6(t)) << t;
 }
