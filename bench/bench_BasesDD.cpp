@@ -64,6 +64,8 @@ Mysql Conecta(const Servidor& s, const char* base) {
     mysql_options(m.get(), MYSQL_OPT_RECONNECT, &no);
     mysql_options(m.get(), MYSQL_OPT_PROTOCOL, &tcp);
     mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_ssl_set(m.get(), nullptr, nullptr, nullptr, nullptr, nullptr);  // TLS, as BasesDD's sessions
+    mysql_options(m.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no);
     mysql_options(m.get(), MYSQL_INIT_COMMAND,
                   "SET time_zone='+00:00', sql_mode='NO_AUTO_VALUE_ON_ZERO,ALLOW_INVALID_DATES',"
                   " character_set_results=NULL, autocommit=1, sql_select_limit=18446744073709551615");

@@ -10,6 +10,9 @@ namespace plataforma {
 // The window layer installs the one that acts on its widgets.
 void EnviaTeclas(const std::string& teclas);
 void FijaEnvioTeclas(std::function<void(const std::string&)> envio);
+// What each window layer's SendKeys does with the text: the focus moves for
+// each key in turn; a key other than those raises error 5.
+void RecorreTeclas(const std::string& teclas, const std::function<void(bool adelante)>& mueveFoco);
 
 // What the utility component needs of a text box.
 class ControlTexto : public Objeto {

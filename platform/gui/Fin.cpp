@@ -1,10 +1,5 @@
 #include "platform/gui/Fin.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QWidget>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -26,15 +21,6 @@ EstadoDeFin& fin() {
     return f;
 }
 
-// A box waiting in its own event loop below the end must return, so its
-// caller can unwind.
-void cierraCajasPendientes() {
-    std::vector<QPointer<QMessageBox>> cajas;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<QMessageBox*>(w); c && c->isVisible()) cajas.emplace_back(c);
-    for (auto& c : cajas)
-        if (c) c->done(0);
-}
 } // namespace
 
 void End(int estado) {
@@ -43,7 +29,7 @@ void End(int estado) {
         std::_Exit(estado);
     }
     if (!fin().estado) fin().estado = estado;
-    cierraCajasPendientes();
+    CierraCajasPendientes();
     throw FinDelProceso{*fin().estado};
 }
 

@@ -60,23 +60,6 @@ private:
     QWidget& ventana_;
 };
 
-// SendKeys: only the keys the components send.
-void enviaTeclas(const std::string& teclas) {
-    for (size_t i = 0; i < teclas.size();) {
-        if (teclas.compare(i, 6, "+{TAB}") == 0) {
-            MueveFoco(false);
-            i += 6;
-        } else if (teclas.compare(i, 5, "{TAB}") == 0) {
-            MueveFoco(true);
-            i += 5;
-        } else if (teclas[i] == '\t') {
-            MueveFoco(true);
-            i += 1;
-        } else {
-            Eleva(err::ArgumentoNoValido, "SendKeys no admite la tecla \"" + teclas.substr(i) + "\"");
-        }
-    }
-}
 } // namespace
 
 void PreparaDibujo() { qputenv("QT_XCB_NO_MITSHM", "1"); }
@@ -85,7 +68,7 @@ void PreparaInterfaz(QApplication& app) {
     auto* qt = new QTranslator(&app);
     if (qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
-    FijaEnvioTeclas(enviaTeclas);
+    FijaEnvioTeclas([](const std::string& teclas) { RecorreTeclas(teclas, MueveFoco); });
 }
 
 void Beep() {

@@ -4,10 +4,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include <algorithm>
 #include <optional>
 
-#include "platform/Error.h"
 #include "platform/gui/CodigoDeTecla.h"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
@@ -15,9 +13,9 @@
 namespace plataforma {
 
 namespace {
-constexpr QChar Indicador = u'_';
-
-// The mask as Qt's line edit reads it.
+// The mask as Qt's line edit reads it, each place taking the prompt too:
+// the rules decide what is typed, and a text they give back (a prompt
+// between digits) stays as it is.
 QString mascaraQt(const std::string& mascara) {
     static const QString especiales = QStringLiteral("AaNnXx90DdHhBb#><!\\[]{};");
     QString qt;
@@ -25,11 +23,11 @@ QString mascaraQt(const std::string& mascara) {
     for (qsizetype i = 0; i < m.size(); ++i) {
         const QChar c = m[i];
         switch (c.unicode()) {
-        case '#': case '9': qt += u'9'; break;
+        case '#': case '9': qt += u'0'; break;
         case '?': qt += u'a'; break;
-        case 'A': qt += u'N'; break;
+        case 'A': qt += u'n'; break;
         case 'a': qt += u'n'; break;
-        case '&': qt += u'X'; break;
+        case '&': qt += u'x'; break;
         case 'C': qt += u'x'; break;
         case '\\':
             if (i + 1 < m.size()) ++i;
@@ -39,30 +37,7 @@ QString mascaraQt(const std::string& mascara) {
             qt += m[i];
         }
     }
-    return qt + u';' + Indicador;
-}
-
-// For each place of the mask: the literal, or 0 and the test of a character.
-struct Lugar {
-    QChar literal;
-    bool (*vale)(QChar);
-};
-std::vector<Lugar> lugares(const std::string& mascara) {
-    std::vector<Lugar> l;
-    const QString m = QString::fromStdString(mascara);
-    for (qsizetype i = 0; i < m.size(); ++i) {
-        switch (m[i].unicode()) {
-        case '#': case '9': l.push_back({QChar(), [](QChar c) { return c >= u'0' && c <= u'9'; }}); break;
-        case '?': l.push_back({QChar(), [](QChar c) { return c.isLetter(); }}); break;
-        case 'A': case 'a': l.push_back({QChar(), [](QChar c) { return c.isLetterOrNumber(); }}); break;
-        case '&': case 'C': l.push_back({QChar(), [](QChar c) { return c.isPrint(); }}); break;
-        case '\\':
-            if (i + 1 < m.size()) ++i;
-            [[fallthrough]];
-        default: l.push_back({m[i], nullptr});
-        }
-    }
-    return l;
+    return qt + u';' + QChar(EdicionConMascara::Indicador);
 }
 
 // An Alt key that Qt may take for an access key (Alt+P) reaches KeyDown at
@@ -79,6 +54,13 @@ std::optional<BajadaAdelantada>& adelantada() {
     static std::optional<BajadaAdelantada> b;
     return b;
 }
+// AltGr is Ctrl+Alt.
+int16_t estadoShift(Qt::KeyboardModifiers mods) {
+    const bool altGr = mods & Qt::GroupSwitchModifier;
+    return static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
+                                ((mods & Qt::ControlModifier) || altGr ? 2 : 0) |
+                                ((mods & Qt::AltModifier) || altGr ? 4 : 0));
+}
 bool esLaAdelantada(const QKeyEvent* e) {
     const auto& b = adelantada();
     return b && b->marca == e->timestamp() && b->tecla == e->key() && b->mods == e->modifiers();
@@ -90,45 +72,57 @@ MaskEdBox::MaskEdBox(QWidget* padre) : QLineEdit(padre) {}
 void MaskEdBox::Format(const std::string& formato) { formato_ = formato; }
 
 void MaskEdBox::Mask(const std::string& mascara) {
-    mascara_ = mascara;
+    reglas_.Mascara(mascara);
     setInputMask(mascara.empty() ? QString() : mascaraQt(mascara));
+    escribe();
+}
+
+void MaskEdBox::lee() const {
+    const int cursor = cursorPosition();
+    int ancla = cursor;
+    if (hasSelectedText()) ancla = selectionStart() == cursor ? selectionEnd() : selectionStart();
+    reglas_.Sincroniza(displayText().toStdU16String(), ancla, cursor);
+}
+
+void MaskEdBox::escribe() {
+    const QString texto = QString::fromStdU16String(reglas_.Texto());
+    if (displayText() != texto) setText(texto);
+    // setSelection puts the cursor where it is told; setCursorPosition
+    // would step it over a literal.
+    setSelection(reglas_.Ancla(), reglas_.Cursor() - reglas_.Ancla());
 }
 
 std::string MaskEdBox::Text() const {
-    return (mascara_.empty() ? text() : displayText()).toStdString();
+    lee();
+    return reglas_.Text();
 }
 
 void MaskEdBox::Text(const std::string& texto) {
-    if (mascara_.empty()) {
-        setText(QString::fromStdString(texto));
-        return;
-    }
-    const auto l = lugares(mascara_);
-    const QString t = QString::fromStdString(texto);
-    bool cabe = t.size() == static_cast<qsizetype>(l.size());
-    for (qsizetype i = 0; cabe && i < t.size(); ++i)
-        cabe = l[i].vale ? (t[i] == Indicador || l[i].vale(t[i])) : t[i] == l[i].literal;
-    if (!cabe)
-        Eleva(380, "El valor de la propiedad no es válido: \"" + texto +
-                       "\" no se ajusta a la máscara " + mascara_);
-    setText(t);
+    lee();
+    reglas_.Text(texto);
+    escribe();
 }
 
 int32_t MaskEdBox::SelStart() const {
-    return static_cast<int32_t>(hasSelectedText() ? selectionStart() : cursorPosition());
+    lee();
+    return reglas_.SelStart();
 }
 
 void MaskEdBox::SelStart(int32_t inicio) {
-    setCursorPosition(std::clamp<int>(inicio, 0, static_cast<int>(displayText().size())));
+    lee();
+    reglas_.SelStart(inicio);
+    escribe();
 }
 
-int32_t MaskEdBox::SelLength() const { return static_cast<int32_t>(selectedText().size()); }
+int32_t MaskEdBox::SelLength() const {
+    lee();
+    return reglas_.SelLength();
+}
 
 void MaskEdBox::SelLength(int32_t largo) {
-    const int inicio = SelStart();
-    const int fin = std::clamp<int>(inicio + std::max(largo, 0), inicio,
-                                    static_cast<int>(displayText().size()));
-    setSelection(inicio, fin - inicio);
+    lee();
+    reglas_.SelLength(largo);
+    escribe();
 }
 
 void MaskEdBox::SetFocus() { FijaFoco(*this); }
@@ -162,12 +156,7 @@ bool MaskEdBox::event(QEvent* e) {
 
 void MaskEdBox::bajada(const QKeyEvent* e, int16_t& codigo) {
     if (!KeyDown) return;
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    // AltGr is Ctrl+Alt.
-    const bool altGr = mods & Qt::GroupSwitchModifier;
-    int16_t shift = static_cast<int16_t>(((mods & Qt::ShiftModifier) ? 1 : 0) |
-                                         ((mods & Qt::ControlModifier) || altGr ? 2 : 0) |
-                                         ((mods & Qt::AltModifier) || altGr ? 4 : 0));
+    int16_t shift = estadoShift(e->modifiers());
     KeyDown(codigo, shift);
 }
 
@@ -189,53 +178,41 @@ void MaskEdBox::procesaTecla(QKeyEvent* e) {
         bajada(e, codigo);
         if (!yo) return;
     }
+    const int16_t shift = estadoShift(mods);
     // The character, as the key's character message would bring it.
     // Delete brings no character.
     const QString texto = e->text();
     const bool conCaracter = texto.size() == 1 && texto[0].unicode() > 0 && texto[0].unicode() < 256 &&
                              texto[0].unicode() != 0x7f;
     if (!conCaracter) {
-        if (codigo == 0) return;  // swallowed
-        if (codigo == original) QLineEdit::keyPressEvent(e);
-        else actuaTecla(codigo, mods);
+        lee();
+        if (reglas_.TrasKeyDown(original, codigo, shift)) escribe();
+        else QLineEdit::keyPressEvent(e);
         return;
     }
-    if (codigo != original && codigo != 0) actuaTecla(codigo, mods);
+    if (codigo != original) {
+        lee();
+        reglas_.TrasKeyDown(original, codigo, shift);
+        escribe();
+    }
     int16_t ascii = static_cast<int16_t>(texto[0].unicode());
     const int16_t asciiOriginal = ascii;
     if (KeyPress) {
         KeyPress(ascii);
         if (!yo) return;
     }
-    if (ascii == 0) return;  // swallowed
-    if (ascii == asciiOriginal && codigo == original) QLineEdit::keyPressEvent(e);
-    else actuaCaracter(ascii);
-}
-
-// What the box does for a key it did not get from the keyboard.
-void MaskEdBox::actuaTecla(int16_t codigo, Qt::KeyboardModifiers modificadores) {
-    const int tecla = TeclaQtDeCodigo(codigo);
-    if (tecla == Qt::Key_unknown) return;
-    QString texto;
-    if (tecla == Qt::Key_Delete) texto = QChar(0x7f);
-    QKeyEvent ev(QEvent::KeyPress, tecla, modificadores & ~Qt::KeypadModifier, texto);
-    // A character key's text comes with its KeyPress, not here.
-    if (tecla >= Qt::Key_Space && tecla <= Qt::Key_ydiaeresis) return;
-    QLineEdit::keyPressEvent(&ev);
-}
-
-void MaskEdBox::actuaCaracter(int16_t ascii) {
-    int tecla = Qt::Key_unknown;
-    switch (ascii) {
-    case 8: tecla = Qt::Key_Backspace; break;
-    case 9: tecla = Qt::Key_Tab; break;
-    case 13: tecla = Qt::Key_Return; break;
-    case 27: tecla = Qt::Key_Escape; break;
-    default:
-        if (ascii >= 32 && ascii < 256) tecla = QChar(ascii).toUpper().unicode();
+    const bool comoVino = ascii == asciiOriginal && codigo == original;
+    // With Ctrl, with or without Shift, a character is a shortcut's (Ctrl+Backspace
+    // deletes a word) and types nothing.
+    const Qt::KeyboardModifiers sinTeclado = mods & ~Qt::KeypadModifier;
+    if (comoVino &&
+        (sinTeclado == Qt::ControlModifier || sinTeclado == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        QLineEdit::keyPressEvent(e);
+        return;
     }
-    QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier, QString(QChar(ascii)));
-    QLineEdit::keyPressEvent(&ev);
+    lee();
+    if (reglas_.TrasKeyPress(asciiOriginal, ascii, codigo != original)) escribe();
+    else QLineEdit::keyPressEvent(e);
 }
 
 } // namespace plataforma

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "platform/Teclado.h"
+#include "platform/mascara/EdicionConMascara.h"
 
 namespace plataforma {
 
-// The masked edit box (MSMask.MaskEdBox) in the form the date boxes need.
-// Mask: '#' and '9' take a digit, '?' a letter, 'A' and 'a' a letter or
-// digit, '&' and 'C' any character, '\' makes the next character a literal;
-// every other character stands as a literal. An empty place shows the
-// prompt '_'. Text gives the literals and prompts too ("05/03/20__",
-// "__/__/____" when nothing was typed).
+// The masked edit box (MSMask.MaskEdBox) in the form the date boxes need:
+// the Qt face of the box's rules (platform/mascara/EdicionConMascara.h),
+// which keep the mask, the text, the cursor and the selection and act on
+// the editing keys. Qt's own input mask stays set as well, for what comes
+// in other ways than keys (a paste with the mouse, the context menu).
 //
 // Events, raised before the box acts on the key: KeyDown, once for every key
 // that goes down (an Alt key before an access key acts on it), with its code
@@ -31,7 +31,7 @@ public:
 
     std::string Format() const { return formato_; }
     void Format(const std::string& formato);
-    std::string Mask() const { return mascara_; }
+    std::string Mask() const { return reglas_.Mascara(); }
     void Mask(const std::string& mascara);
 
     std::string Text() const override;
@@ -55,11 +55,12 @@ protected:
 private:
     void bajada(const QKeyEvent* e, int16_t& codigo);
     void procesaTecla(QKeyEvent* e);
-    void actuaTecla(int16_t codigo, Qt::KeyboardModifiers modificadores);
-    void actuaCaracter(int16_t ascii);
+    // The rules take the line edit's state before they act, and give it back.
+    void lee() const;
+    void escribe();
 
     std::string formato_;
-    std::string mascara_;
+    mutable EdicionConMascara reglas_;
 };
 
 } // namespace plataforma

@@ -1,8 +1,12 @@
 #include "platform/gui/MsgBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
+
+#include <vector>
 
 #include "platform/gui/AnchoDeCaja.h"
 #include "platform/gui/Fin.h"
@@ -40,6 +44,14 @@ int MsgBox(const std::string& texto, int botones, const std::string& titulo) {
     // The process may have ended while the box let events in.
     CompruebaFin();
     return respuesta;
+}
+
+void CierraCajasPendientes() {
+    std::vector<QPointer<QMessageBox>> cajas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<QMessageBox*>(w); c && c->isVisible()) cajas.emplace_back(c);
+    for (auto& c : cajas)
+        if (c) c->done(0);
 }
 
 } // namespace plataforma

@@ -22,4 +22,8 @@ constexpr int No = 7;
 // the line.
 int MsgBox(const std::string& texto, int botones, const std::string& titulo);
 
+// For End in test mode: a box waiting in its own event loop below the end
+// returns, so its caller can unwind.
+void CierraCajasPendientes();
+
 } // namespace plataforma

@@ -46,6 +46,11 @@ Mysql Conecta(const std::string& base) {
     unsigned int t = 10;
     mysql_options(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &t);
     mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // Over TLS when the server has it, as the program's own sessions go, so
+    // that the benchmarks' plain calls pay the same channel.
+    my_bool no = 0;
+    mysql_ssl_set(m.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    mysql_options(m.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no);
     if (!mysql_real_connect(m.get(), d.servidor.c_str(), d.usuario.c_str(), d.clave.c_str(),
                             base.empty() ? nullptr : base.c_str(), d.puerto, nullptr,
                             CLIENT_MULTI_STATEMENTS))
