@@ -11,6 +11,7 @@
 #include "app/copiaventas.xpm"
 #include "platform/gui/Fin.h"
 #include "platform/gui/Interfaz.h"
+#include "platform/gui/MarcoFijo.h"
 
 using namespace plataforma;
 
@@ -87,6 +88,7 @@ void frmPrincipal::Carga() {
 
 void frmPrincipal::Muestra() {
     CentraEnPantalla(*this);
+    FijaMarco(*this);
     show();
     CentraEnPantalla(*this);
     activateWindow();

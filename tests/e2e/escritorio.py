@@ -198,12 +198,23 @@ class Escritorio:
 
     def pulsa_cerrar(self, wid):
         """A click on the close button of the window's title bar."""
+        self.pulsa_boton_del_titulo(wid, 0)
+
+    def pulsa_boton_del_titulo(self, wid, desde_la_derecha):
+        """A click on a button of the title bar, counted from its right end:
+        openbox puts close last, maximize and minimize before it."""
         self.activa(wid)
         x, y, ancho, _ = self._interior(wid)
         _, derecha, arriba, _ = self._bordes(wid)
-        # openbox puts the close button last on the title bar, at its right end.
-        self.xdotool("mousemove", "--sync", str(x + ancho + derecha - 1 - arriba // 2), str(y - arriba // 2))
+        # Its buttons are squares about as high as the title bar.
+        centro = x + ancho + derecha - 1 - arriba // 2 - desde_la_derecha * (arriba - 2)
+        self.xdotool("mousemove", "--sync", str(centro), str(y - arriba // 2))
         self.xdotool("click", "1")
+
+    def propiedad(self, wid, nombre):
+        """What xprop says of one property of the window."""
+        return subprocess.run(["xprop", "-id", wid, nombre], env=self.entorno(), capture_output=True, text=True,
+                              timeout=10).stdout
 
     def pulsa_en(self, wid, x, y):
         """A click at a point of the window's own area."""

@@ -245,6 +245,33 @@ class ProgramaInstalado(unittest.TestCase):
         e.pulsa_cerrar(ventana)
         self.termina_con(0)
 
+    def test_el_marco_no_deja_minimizar_maximizar_ni_cambiar_el_tamano(self):
+        self.carpetas.escribe_almacen(self.carpetas.app, {"servidor": "127.0.0.1"})
+        e = self.escritorio
+        self.arranca()
+        ventana = self.ventana_principal()
+        _, _, ancho, alto = e._interior(ventana)
+        tamanos = e.propiedad(ventana, "WM_NORMAL_HINTS")
+        self.assertIn(f"minimum size: {ancho} by {alto}", tamanos)
+        self.assertIn(f"maximum size: {ancho} by {alto}", tamanos)
+        # Motif hints: flags, functions, decorations. Moving and closing only;
+        # border, title and window menu, no resize handles.
+        mwm = [int(n, 0) for n in e.propiedad(ventana, "_MOTIF_WM_HINTS").split("=")[1].split(",")]
+        self.assertEqual((mwm[0] & 3, mwm[1], mwm[2]), (3, 0x04 | 0x20, 0x02 | 0x08 | 0x10))
+        acciones = e.propiedad(ventana, "_NET_WM_ALLOWED_ACTIONS")
+        for accion in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"):
+            self.assertNotIn(accion, acciones)
+        self.assertIn("_NET_WM_ACTION_CLOSE", acciones)
+        # openbox draws its maximize and minimize buttons all the same: neither
+        # changes the window.
+        for boton in (1, 2):
+            e.pulsa_boton_del_titulo(ventana, boton)
+            time.sleep(1)
+            self.assertIn("Normal", e.propiedad(ventana, "WM_STATE"), f"botón {boton} del título")
+            self.assertEqual(e._interior(ventana)[2:], (ancho, alto), f"botón {boton} del título")
+        e.pulsa_cerrar(ventana)
+        self.termina_con(0)
+
     def test_espejo_inalcanzable_avisa_y_no_copia(self):
         self.bases_de_venta(tickets=40)
         self.instalacion_lista()

@@ -1,0 +1,63 @@
+#include "MarcoFijo.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace plataforma {
+
+namespace {
+// The Motif window manager hints, as window managers read them.
+constexpr uint32_t FuncionesDadas = 1u << 0, DecoracionesDadas = 1u << 1;
+constexpr uint32_t FuncionMover = 1u << 2, FuncionCerrar = 1u << 5;
+constexpr uint32_t DecoracionBorde = 1u << 1, DecoracionTitulo = 1u << 3, DecoracionMenu = 1u << 4;
+
+xcb_atom_t atomo(xcb_connection_t* conexion, const char* nombre) {
+    const auto pedido = xcb_intern_atom(conexion, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre);
+    xcb_intern_atom_reply_t* respuesta = xcb_intern_atom_reply(conexion, pedido, nullptr);
+    const xcb_atom_t a = respuesta ? respuesta->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(respuesta);
+    return a;
+}
+
+// Some window managers (openbox) keep their minimize button whatever the
+// hints say: the window comes straight back when it is minimized.
+class SinMinimizar : public QObject {
+public:
+    explicit SinMinimizar(QWidget& ventana) : QObject(&ventana), ventana_(ventana) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && ventana_.isMinimized())
+            QTimer::singleShot(0, this, [this] { ventana_.setWindowState(ventana_.windowState() & ~Qt::WindowMinimized); });
+        return false;
+    }
+
+private:
+    QWidget& ventana_;
+};
+} // namespace
+
+void FijaMarco(QWidget& ventana) {
+    ventana.installEventFilter(new SinMinimizar(ventana));
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11) return;
+    xcb_connection_t* conexion = x11->connection();
+    const xcb_atom_t mwm = atomo(conexion, "_MOTIF_WM_HINTS");
+    if (mwm == XCB_ATOM_NONE) return;
+    // Qt offers resizing here although the size is fixed, and some window
+    // managers (openbox) decide the buttons before they read the size
+    // limits: without resizing there is nothing to maximize either.
+    const uint32_t pistas[5] = {FuncionesDadas | DecoracionesDadas, FuncionMover | FuncionCerrar,
+                                DecoracionBorde | DecoracionTitulo | DecoracionMenu, 0, 0};
+    xcb_change_property(conexion, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(ventana.winId()), mwm, mwm, 32,
+                        5, pistas);
+    xcb_flush(conexion);
+}
+
+} // namespace plataforma
