@@ -50,9 +50,9 @@ void FijaMarco(QWidget& ventana) {
     xcb_connection_t* conexion = x11->connection();
     const xcb_atom_t mwm = atomo(conexion, "_MOTIF_WM_HINTS");
     if (mwm == XCB_ATOM_NONE) return;
-    // Qt offers resizing here although the size is fixed, and some window
-    // managers (openbox) decide the buttons before they read the size
-    // limits: without resizing there is nothing to maximize either.
+    // Qt offers resizing and a resize handle here although the size is
+    // fixed; managers that follow these hints then show neither the handle
+    // nor a maximize button.
     const uint32_t pistas[5] = {FuncionesDadas | DecoracionesDadas, FuncionMover | FuncionCerrar,
                                 DecoracionBorde | DecoracionTitulo | DecoracionMenu, 0, 0};
     xcb_change_property(conexion, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(ventana.winId()), mwm, mwm, 32,
