@@ -45,9 +45,10 @@ private:
 
 void FijaMarco(QWidget& ventana) {
     ventana.installEventFilter(new SinMinimizar(ventana));
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) return;
-    xcb_connection_t* conexion = x11->connection();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* conexion = x11 ? x11->connection() : nullptr;
+    if (!conexion) return;
     const xcb_atom_t mwm = atomo(conexion, "_MOTIF_WM_HINTS");
     if (mwm == XCB_ATOM_NONE) return;
     // Qt offers resizing and a resize handle here although the size is
