@@ -1,8 +1,6 @@
 #include "MarcoFijo.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
@@ -25,26 +23,9 @@ xcb_atom_t atomo(xcb_connection_t* conexion, const char* nombre) {
     return a;
 }
 
-// Some window managers (openbox) keep their minimize button whatever the
-// hints say: the window comes straight back when it is minimized.
-class SinMinimizar : public QObject {
-public:
-    explicit SinMinimizar(QWidget& ventana) : QObject(&ventana), ventana_(ventana) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange && ventana_.isMinimized())
-            QTimer::singleShot(0, this, [this] { ventana_.setWindowState(ventana_.windowState() & ~Qt::WindowMinimized); });
-        return false;
-    }
-
-private:
-    QWidget& ventana_;
-};
 } // namespace
 
 void FijaMarco(QWidget& ventana) {
-    ventana.installEventFilter(new SinMinimizar(ventana));
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* conexion = x11 ? x11->connection() : nullptr;

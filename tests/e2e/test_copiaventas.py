@@ -245,7 +245,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.pulsa_cerrar(ventana)
         self.termina_con(0)
 
-    def test_el_marco_no_deja_minimizar_maximizar_ni_cambiar_el_tamano(self):
+    def test_el_marco_no_deja_maximizar_ni_cambiar_el_tamano(self):
         self.carpetas.escribe_almacen(self.carpetas.app, {"servidor": "127.0.0.1"})
         e = self.escritorio
         self.arranca()
@@ -262,13 +262,12 @@ class ProgramaInstalado(unittest.TestCase):
         for accion in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"):
             self.assertNotIn(accion, acciones)
         self.assertIn("_NET_WM_ACTION_CLOSE", acciones)
-        # openbox draws its maximize and minimize buttons all the same: neither
-        # changes the window.
-        for boton in (1, 2):
-            e.pulsa_boton_del_titulo(ventana, boton)
-            time.sleep(1)
-            self.assertIn("Normal", e.propiedad(ventana, "WM_STATE"), f"botón {boton} del título")
-            self.assertEqual(e._interior(ventana)[2:], (ancho, alto), f"botón {boton} del título")
+        # openbox draws its maximize button all the same (and its minimize
+        # button, which is left to the desktop): maximize changes nothing.
+        e.pulsa_boton_del_titulo(ventana, 1)
+        time.sleep(1)
+        self.assertIn("Normal", e.propiedad(ventana, "WM_STATE"))
+        self.assertEqual(e._interior(ventana)[2:], (ancho, alto))
         e.pulsa_cerrar(ventana)
         self.termina_con(0)
 
