@@ -6,8 +6,7 @@
 
 namespace mktv5 {
 
-namespace {
-std::string entreComillas(const std::string& nombre) {
+std::string EntreComillas(const std::string& nombre) {
     std::string s = "`";
     for (char c : nombre) {
         if (c == '`') s += '`';
@@ -15,7 +14,6 @@ std::string entreComillas(const std::string& nombre) {
     }
     return s + '`';
 }
-} // namespace
 
 ColumnasDeTabla LeeColumnas(MYSQL* m, const std::string& tabla) {
     static constexpr char sql[] =
@@ -52,7 +50,7 @@ ColumnasDeTabla LeeColumnas(MYSQL* m, const std::string& tabla) {
         if (EsGenerada(e)) c.generadas.push_back(columna);
         invisibles = invisibles || EsInvisible(e);
         if (!c.todas.empty()) c.todas += ',';
-        c.todas += entreComillas(columna);
+        c.todas += EntreComillas(columna);
     }
     if (!invisibles) c.todas.clear();
     return c;

@@ -16,6 +16,9 @@ struct ColumnasDeTabla {
     std::string todas;
 };
 
+// A table or column name as SQL writes it: between backquotes, doubled inside.
+std::string EntreComillas(const std::string& nombre);
+
 // The columns of `tabla` in the session's database; none for a table it has not.
 ColumnasDeTabla LeeColumnas(MYSQL* m, const std::string& tabla);
 

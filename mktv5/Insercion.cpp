@@ -2,24 +2,12 @@
 
 #include <strings.h>
 
+#include "mktv5/ColumnasDeTabla.h"
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/Enlaces.h"
 #include "mktv5/FamiliasServidor.h"
 
 namespace mktv5 {
-
-namespace {
-
-std::string entreComillas(const std::string& nombre) {
-    std::string s = "`";
-    for (char c : nombre) {
-        if (c == '`') s += '`';
-        s += c;
-    }
-    return s + '`';
-}
-
-} // namespace
 
 bool EntreLasGeneradas(const std::vector<std::string>& generadas, const std::string& columna) noexcept {
     for (const auto& g : generadas)
@@ -69,10 +57,10 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
 
     auto guardada = sentencias_.find(clave);
     if (guardada == sentencias_.end()) {
-        std::string sql = "INSERT INTO " + entreComillas(tabla) + " (";
+        std::string sql = "INSERT INTO " + EntreComillas(tabla) + " (";
         for (size_t k = 0; k < cols.size(); ++k) {
             if (k) sql += ',';
-            sql += entreComillas(columnas[cols[k]].nombreReal);
+            sql += EntreComillas(columnas[cols[k]].nombreReal);
         }
         sql += ") VALUES (";
         for (size_t k = 0; k < cols.size(); ++k) {
