@@ -98,21 +98,23 @@ class ProgramaInstalado(unittest.TestCase):
         obtenido = self.escritorio.espera_fin(self.programa)
         self.assertEqual(obtenido, estado, f"estado de salida; salida del programa:\n{self.salida()}")
 
+    def termina_la_copia_igual_a_la_limpia(self, desde, hasta, segundos=300):
+        """"Fin" answered, status 0, and the mirror as a clean SQL copy of the range."""
+        self.escritorio.espera_ventana("Fin", self.programa, segundos=segundos)
+        self.escritorio.teclas("Return")
+        self.termina_con(0)
+        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, desde, hasta)
+        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+
     # --- tests ---------------------------------------------------------
     def test_copia_del_rango(self):
         """Through an account that requires TLS, as the program uses it unasked."""
         self.bases_de_venta()
         self.instalacion_lista(usuario=self.servidor.usuario_tls)
-        e = self.escritorio
         self.arranca()
         self.confirma_copia("01/10/2025", "31/10/2025")
-        e.espera_ventana("Fin", self.programa, segundos=300)  # "Proceso terminado"
-        e.teclas("Return")
-        self.termina_con(0)
-
-        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-10-01", "2025-10-31")
+        self.termina_la_copia_igual_a_la_limpia("2025-10-01", "2025-10-31")  # "Proceso terminado"
         self.assertGreater(self.servidor.cuenta(self.limpia, "tickets"), 20)
-        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
 
     def test_memoria_sin_copias_sueltas_de_la_clave(self):
         """At the end of a copy the password is in memory only where the two
@@ -168,11 +170,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("Return", "Return")
         e.espera_ventana("Proceder", self.programa)
         e.teclas("s")
-        e.espera_ventana("Fin", self.programa, segundos=300)
-        e.teclas("Return")
-        self.termina_con(0)
-        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-10-31")
-        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+        self.termina_la_copia_igual_a_la_limpia("2025-09-01", "2025-10-31")
 
     def test_durante_la_copia_el_progreso_se_lee_y_la_ventana_no_toma_entrada(self):
         self.bases_de_venta(tickets=3000)
@@ -221,11 +219,7 @@ class ProgramaInstalado(unittest.TestCase):
             self.assertEqual(mas_oscuro(imagen.zona(*PROGRESO)), (0, 0, 0), "el progreso no va en el color del texto")
         e.captura(os.path.join(e.temporal.name, "durante.png"), ventana)
 
-        e.espera_ventana("Fin", self.programa, segundos=600)
-        e.teclas("Return")
-        self.termina_con(0)
-        apoyo.copia_limpia(self.servidor, self.origen, self.limpia, "2025-09-01", "2025-12-31")
-        self.assertEqual(apoyo.diferencias(self.servidor, self.espejo, self.limpia), [])
+        self.termina_la_copia_igual_a_la_limpia("2025-09-01", "2025-12-31", segundos=600)
 
     def test_la_ventana_se_centra_con_su_marco(self):
         self.carpetas.escribe_almacen(self.carpetas.app, {"servidor": "127.0.0.1"})
