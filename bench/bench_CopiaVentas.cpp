@@ -80,6 +80,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plataforma::PreparaDibujo();  // as the program does
     QApplication app(argc, argv);
     plataforma::PreparaInterfaz(app);
     if (argc > 1) Tickets = std::max(1, std::atoi(argv[1]));
