@@ -60,7 +60,7 @@ void Etiqueta::paintEvent(QPaintEvent* e) {
     opcion.initFrom(this);
     // The colour the style gives a label's text in the label's state.
     p.setPen(opcion.palette.color(foregroundRole()));
-    renglones_.Dibuja(p, Zona().topLeft(), e->rect());
+    renglones_.Dibuja(p, Zona().topLeft(), e->region());
 }
 
 void Etiqueta::changeEvent(QEvent* e) {

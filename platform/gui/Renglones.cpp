@@ -103,30 +103,51 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         cambios = QRect(-Margen, 0, ancho + 2 * Margen, static_cast<int>(std::ceil(alto)) + 1);
         return true;
     }
+    // Per line, each run of pieces that differ from the previous caption's
+    // (another piece, or the same one moved) in one rectangle: a count that
+    // goes on by one repaints its last digit alone.
     static const Renglon vacio;
     for (size_t i = 0; i < lineas; ++i) {
         const Renglon& ahora = i < renglones_.size() ? renglones_[i] : vacio;
         const Renglon& antes = i < anteriores_.size() ? anteriores_[i] : vacio;
-        size_t k = 0;
-        while (k < ahora.size() && k < antes.size() && ahora[k].pieza == antes[k].pieza) ++k;
-        if (k == ahora.size() && k == antes.size()) continue;
-        const qreal desde = k < ahora.size() ? ahora[k].x : antes[k].x;
-        const qreal hasta = std::max(Ancho(ahora), Ancho(antes));
-        const int x0 = static_cast<int>(std::floor(desde)) - Margen;
-        cambios += QRect(x0, arriba_[i], static_cast<int>(std::ceil(hasta)) + Margen - x0, alto_ + 1);
+        qreal desde = 0, hasta = 0;
+        bool abierto = false;
+        auto cierra = [&] {
+            if (!abierto) return;
+            abierto = false;
+            const int x0 = static_cast<int>(std::floor(desde)) - Margen;
+            cambios += QRect(x0, arriba_[i], static_cast<int>(std::ceil(hasta)) + Margen - x0, alto_ + 1);
+        };
+        for (size_t k = 0; k < std::max(ahora.size(), antes.size()); ++k) {
+            const Trozo* a = k < ahora.size() ? &ahora[k] : nullptr;
+            const Trozo* b = k < antes.size() ? &antes[k] : nullptr;
+            if (a && b && a->pieza == b->pieza && a->x == b->x) {
+                cierra();
+                continue;
+            }
+            for (const Trozo* t : {a, b}) {
+                if (!t) continue;
+                desde = abierto ? std::min(desde, t->x) : t->x;
+                hasta = abierto ? std::max(hasta, t->x + t->pieza->ancho) : t->x + t->pieza->ancho;
+                abierto = true;
+            }
+        }
+        cierra();
     }
     arriba_.resize(renglones_.size());
     return true;
 }
 
-void Renglones::Dibuja(QPainter& p, QPoint origen, const QRect& zona) const {
+void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
+    const QRect caja = zona.boundingRect();
     for (size_t i = 0; i < renglones_.size(); ++i) {
         const int y = origen.y() + arriba_[i];
-        if (y > zona.bottom() || y + alto_ < zona.top()) continue;
+        if (y > caja.bottom() || y + alto_ < caja.top()) continue;
         for (const Trozo& t : renglones_[i]) {
             const qreal x = origen.x() + t.x;
-            if (x > zona.right() + Margen || x + t.pieza->ancho < zona.left() - Margen) continue;
-            p.drawStaticText(QPointF(x, y), t.pieza->texto);
+            const int x0 = static_cast<int>(std::floor(x)) - Margen;
+            const QRect donde(x0, y, static_cast<int>(std::ceil(x + t.pieza->ancho)) + Margen - x0, alto_ + 1);
+            if (zona.intersects(donde)) p.drawStaticText(QPointF(x, y), t.pieza->texto);
         }
     }
 }

@@ -30,7 +30,7 @@ public:
     bool Vacio() const { return renglones_.empty(); }
 
     // Draws the lines from `origen`, skipping pieces outside `zona`.
-    void Dibuja(QPainter& p, QPoint origen, const QRect& zona) const;
+    void Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const;
 
 private:
     struct Pieza {
