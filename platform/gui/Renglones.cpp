@@ -11,8 +11,10 @@ namespace plataforma {
 namespace {
 // Captions that change more than digits would grow the store without end.
 constexpr size_t MaximoPiezas = 256;
-// Room for a glyph that reaches past its advance.
+// Room around the whole caption for a glyph that reaches past its advance.
 constexpr int Margen = 2;
+// Room around a glyph's ink for its antialiasing.
+constexpr int MargenTinta = 1;
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 } // namespace
@@ -38,7 +40,10 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
         p.texto.setText(t);
         p.texto.setTextFormat(Qt::PlainText);
         p.texto.prepare(QTransform(), fuente_);
-        p.ancho = QFontMetricsF(fuente_).horizontalAdvance(t);
+        const QFontMetricsF fm(fuente_);
+        p.ancho = fm.horizontalAdvance(t);
+        const QRectF tinta = fm.boundingRect(t);
+        p.tinta = {tinta.left(), tinta.right()};
         it = piezas_.emplace(t, std::move(p)).first;
     }
     return &it->second;
@@ -113,10 +118,8 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         qreal desde = 0, hasta = 0;
         bool abierto = false;
         auto cierra = [&] {
-            if (!abierto) return;
+            if (abierto) cambios += Franja(desde, hasta, arriba_[i]);
             abierto = false;
-            const int x0 = static_cast<int>(std::floor(desde)) - Margen;
-            cambios += QRect(x0, arriba_[i], static_cast<int>(std::ceil(hasta)) + Margen - x0, alto_ + 1);
         };
         for (size_t k = 0; k < std::max(ahora.size(), antes.size()); ++k) {
             const Trozo* a = k < ahora.size() ? &ahora[k] : nullptr;
@@ -127,8 +130,9 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
             }
             for (const Trozo* t : {a, b}) {
                 if (!t) continue;
-                desde = abierto ? std::min(desde, t->x) : t->x;
-                hasta = abierto ? std::max(hasta, t->x + t->pieza->ancho) : t->x + t->pieza->ancho;
+                const qreal izquierda = t->x + t->pieza->tinta.first, derecha = t->x + t->pieza->tinta.second;
+                desde = abierto ? std::min(desde, izquierda) : izquierda;
+                hasta = abierto ? std::max(hasta, derecha) : derecha;
                 abierto = true;
             }
         }
@@ -138,6 +142,11 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
     return true;
 }
 
+QRect Renglones::Franja(qreal desde, qreal hasta, int arriba) const {
+    const int x0 = static_cast<int>(std::floor(desde)) - MargenTinta;
+    return QRect(x0, arriba, static_cast<int>(std::ceil(hasta)) + MargenTinta - x0, alto_ + 1);
+}
+
 void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
     const QRect caja = zona.boundingRect();
     for (size_t i = 0; i < renglones_.size(); ++i) {
@@ -145,9 +154,8 @@ void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
         if (y > caja.bottom() || y + alto_ < caja.top()) continue;
         for (const Trozo& t : renglones_[i]) {
             const qreal x = origen.x() + t.x;
-            const int x0 = static_cast<int>(std::floor(x)) - Margen;
-            const QRect donde(x0, y, static_cast<int>(std::ceil(x + t.pieza->ancho)) + Margen - x0, alto_ + 1);
-            if (zona.intersects(donde)) p.drawStaticText(QPointF(x, y), t.pieza->texto);
+            if (zona.intersects(Franja(x + t.pieza->tinta.first, x + t.pieza->tinta.second, y)))
+                p.drawStaticText(QPointF(x, y), t.pieza->texto);
         }
     }
 }
