@@ -24,7 +24,8 @@ TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {
 // the screen shows of the label is, pixel for pixel, what a plain QLabel
 // shows with the same text, whether the new caption repainted a few digits
 // (also several apart on one line), whole lines, more or fewer lines, or a
-// line too wide for the label; also in a disabled window.
+// line too wide for the label; also in a disabled window, and after the
+// window's colour changed.
 TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
     for (const bool habilitada : {true, false}) {
         SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
@@ -59,7 +60,7 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Ticket 2\rFecha: 31/dic/2010\r2 de 2",
         };
         QImage antes;
-        for (const char* leyenda : leyendas) {
+        auto muestra = [&](const char* leyenda) {
             SCOPED_TRACE(leyenda);
             etiqueta->Caption(leyenda);
             comun->setText(QString::fromUtf8(leyenda).replace('\r', '\n'));
@@ -69,7 +70,13 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             EXPECT_TRUE(vista == pantalla.copy(comun->geometry()));
             EXPECT_FALSE(vista == antes);
             antes = vista;
-        }
+        };
+        for (const char* leyenda : leyendas) muestra(leyenda);
+        // A window of another colour: the label paints that colour under it.
+        QPalette paleta = ventana.palette();
+        paleta.setColor(QPalette::Window, QColor(255, 255, 224));
+        ventana.setPalette(paleta);
+        muestra("Ticket 3\rFecha: 31/dic/2010\r3 de 2");
     }
 }
 } // namespace
