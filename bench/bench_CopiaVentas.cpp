@@ -29,6 +29,8 @@ namespace {
 
 int Tickets = 10000;  // a first argument changes it, for quick looks
 constexpr int LineasPorTicket = 3;
+// The target: the copy in its window costs at most this much over its floor.
+constexpr double Objetivo = 1.05;
 
 long PicoKB() {
     rusage r{};
@@ -80,6 +82,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plataforma::PreparaDibujo();  // as the program does
     QApplication app(argc, argv);
     plataforma::PreparaInterfaz(app);
     if (argc > 1) Tickets = std::max(1, std::atoi(argv[1]));
@@ -218,9 +221,10 @@ int main(int argc, char** argv) {
         return t;
     };
     auto linea = [&](const char* que, const Tiempos& t) {
-        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n", que,
-                    t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, t.texto.segundos,
-                    t.copia.segundos / t.texto.segundos);
+        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f (objetivo <= %.2f)   (protocolo de texto %.3f s, "
+                    "razon %.3f)\n",
+                    que, t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, Objetivo,
+                    t.texto.segundos, t.copia.segundos / t.texto.segundos);
         std::printf("    sentencias de la copia:%s\n    sentencias del piso:  %s\n", cuentas(t.copia).c_str(),
                     cuentas(t.binario).c_str());
     };
@@ -232,7 +236,7 @@ int main(int argc, char** argv) {
                 cronometrada.segundos / corridasConVentana / Tickets * 1e6, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
-    std::printf("objetivo: razon <= 1.15 en las dos corridas\n");
+    std::printf("objetivo: razon <= %.2f en las dos corridas\n", Objetivo);
     modComun::LiberaObjetos();
     return 0;
 }
