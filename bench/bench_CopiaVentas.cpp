@@ -3,6 +3,7 @@
 // beside the same statements sent one by one through plain connector calls
 // (binary protocol, as exact values need; the text protocol shown beside).
 // Needs the private server (scripts/servidor-mariadb start DIR; . DIR/entorno).
+// The Windows build runs it under Wine: bench/copia-windows [TICKETS].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
