@@ -13,6 +13,9 @@ using Control = std::unique_ptr<T>;
 using Boton = HWND;
 
 class VentanaPropia {
+public:
+    HWND Ventana() const { return hwnd_; }
+
 protected:
     VentanaPropia() = default;
     ~VentanaPropia() = default;
