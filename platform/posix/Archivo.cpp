@@ -68,20 +68,6 @@ EstadoArchivo estadoDe(const struct stat& st) {
     return e;
 }
 
-// The temporary file beside a target, private to this process until renamed.
-struct Temporal {
-    std::string ruta;
-    Descriptor f;
-    std::string carpeta;
-
-    explicit Temporal(const std::string& destino) {
-        std::filesystem::path p(destino);
-        carpeta = p.parent_path().empty() ? "." : p.parent_path().string();
-        ruta = carpeta + "/." + p.filename().string() + ".XXXXXX";
-        f.fd = ::mkstemp(ruta.data());  // mode 0600
-    }
-};
-
 int escribeTodo(int fd, std::string_view contenido) {
     for (size_t hecho = 0; hecho < contenido.size();) {
         ssize_t n = ::write(fd, contenido.data() + hecho, contenido.size() - hecho);
@@ -93,6 +79,37 @@ int escribeTodo(int fd, std::string_view contenido) {
     }
     return ::fsync(fd) != 0 ? errno : 0;
 }
+
+// The temporary file beside a target, private to this process until renamed.
+// A failure, here or in Abandona, removes it and raises the error of
+// `accion` (escribir, crear) on the target.
+struct Temporal {
+    std::string ruta;
+    std::string carpeta;
+    Descriptor f;
+    const char* accion;
+    std::string_view nombre;
+    const std::string& destino;
+
+    Temporal(const std::string& destino_, const char* accion_, std::string_view nombre_)
+        : accion(accion_), nombre(nombre_), destino(destino_) {
+        std::filesystem::path p(destino);
+        carpeta = p.parent_path().empty() ? "." : p.parent_path().string();
+        ruta = carpeta + "/." + p.filename().string() + ".XXXXXX";
+        f.fd = ::mkstemp(ruta.data());  // mode 0600
+        if (f.fd < 0) fallo(accion, nombre, destino, errno);
+    }
+    // The content whole, with this mode, on the disk and closed.
+    void Escribe(std::string_view contenido, mode_t modo) {
+        if (::fchmod(f.fd, modo) != 0) Abandona(errno);
+        if (int e = escribeTodo(f.fd, contenido)) Abandona(e);
+        if (::close(f.suelta()) != 0) Abandona(errno);
+    }
+    [[noreturn]] void Abandona(int numero) const {
+        ::unlink(ruta.c_str());
+        fallo(accion, nombre, destino, numero);
+    }
+};
 
 // A rename or a new name itself reaches the disk with the folder.
 void sincronizaCarpeta(const std::string& carpeta) {
@@ -149,36 +166,22 @@ void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::
         modo = 0666 & ~mascara & ~mode_t{022};
     }
 
-    Temporal t(destino);
-    if (t.f.fd < 0) fallo("escribir", nombre, destino, errno);
-    auto abandona = [&](int numero) {
-        ::unlink(t.ruta.c_str());
-        fallo("escribir", nombre, destino, numero);
-    };
-    if (::fchmod(t.f.fd, modo) != 0) abandona(errno);
+    Temporal t(destino, "escribir", nombre);
     if (existe && (previo.st_uid != ::geteuid() || previo.st_gid != ::getegid())) {
         // Only possible for root; a failure leaves the file ours, which is no harm.
         if (::fchown(t.f.fd, previo.st_uid, previo.st_gid) != 0) {
         }
     }
-    if (int e = escribeTodo(t.f.fd, contenido)) abandona(e);
-    if (::close(t.f.suelta()) != 0) abandona(errno);
-    if (::rename(t.ruta.c_str(), destino.c_str()) != 0) abandona(errno);
+    t.Escribe(contenido, modo);
+    if (::rename(t.ruta.c_str(), destino.c_str()) != 0) t.Abandona(errno);
     sincronizaCarpeta(t.carpeta);
 }
 
 // link() puts the whole file in place only when none is there yet.
 bool CreaArchivoPrivado(const std::string& ruta, std::string_view contenido,
                         std::string_view nombre) {
-    Temporal t(ruta);
-    if (t.f.fd < 0) fallo("crear", nombre, ruta, errno);
-    auto abandona = [&](int numero) {
-        ::unlink(t.ruta.c_str());
-        fallo("crear", nombre, ruta, numero);
-    };
-    if (::fchmod(t.f.fd, 0600) != 0) abandona(errno);
-    if (int e = escribeTodo(t.f.fd, contenido)) abandona(e);
-    if (::close(t.f.suelta()) != 0) abandona(errno);
+    Temporal t(ruta, "crear", nombre);
+    t.Escribe(contenido, 0600);
     int enlace = ::link(t.ruta.c_str(), ruta.c_str());
     int e = errno;
     ::unlink(t.ruta.c_str());
