@@ -1,0 +1,354 @@
+// The main window as only Qt's widgets show it: geometry, fonts, the icon,
+// the focus ring, colours, and keys and clicks as Qt delivers them. On
+// Win32 the same ground is in tests/platform/windows/gui.
+#include "frmPrincipal.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+#include <set>
+
+#include "platform/Automatizacion.h"
+#include "platform/gui/Fin.h"
+#include "platform/gui/Interfaz.h"
+#include "startup/modComun.h"
+#include "tests/apoyo/Anotador.h"
+#include "tests/apoyo/Inicio.h"
+
+using namespace plataforma;
+using prueba::CajaMensaje;
+using Llamada = prueba::LibMKRAAnotador::Llamada;
+using prueba::LibMKRAAnotador;
+
+namespace {
+
+class VentanaQt : public prueba::PruebaVentana {
+protected:
+    QWidget* foco() const { return QApplication::focusWidget(); }
+    static void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+    }
+    static void teclea(const char* texto) {
+        for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+};
+
+const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
+
+TEST_F(VentanaQt, MarcoTamanoYFuente) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    EXPECT_EQ(f.windowTitle(), "Copiar ventas a espejo");
+    EXPECT_EQ(f.size(), QSize(409, 319));
+    EXPECT_EQ(f.minimumSize(), QSize(409, 319));
+    EXPECT_EQ(f.maximumSize(), QSize(409, 319));
+    const Qt::WindowFlags flags = f.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(f.frameGeometry().center(), f.screen()->availableGeometry().center());
+    EXPECT_EQ(f.font().family(), "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(f.font().pointSizeF(), 9.75);
+    EXPECT_EQ(f.font().weight(), QFont::Normal);
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+TEST_F(VentanaQt, IconoPropio) {
+    frmPrincipal f;
+    const QIcon icono = f.windowIcon();
+    ASSERT_TRUE(icono.availableSizes().contains(QSize(32, 32)));
+    QImage imagen = icono.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::set<QRgb> colores;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) colores.insert(imagen.pixel(x, y));
+    EXPECT_LE(colores.size(), 256u);
+    EXPECT_GT(colores.size(), 2u);
+}
+
+struct Control {
+    const char* nombre;
+    QWidget* w;
+    QRect rect;
+    bool visible;
+};
+
+TEST_F(VentanaQt, ControlesEnSuSitio) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    const Control controles[] = {
+        {"Label3", f.Label3, {32, 8, 345, 73}, true},
+        {"cmdProceder", f.cmdProceder, {296, 264, 81, 41}, true},
+        {"Label1", f.Label1, {32, 200, 345, 57}, false},
+        {"mkeFecha(0)", &f.mkeFecha(0), {152, 96, 105, 25}, true},
+        {"mkeFecha(1)", &f.mkeFecha(1), {152, 144, 105, 25}, true},
+    };
+    for (const auto& c : controles) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(c.w->geometry(), c.rect);
+        EXPECT_EQ(c.w->isVisible(), c.visible);
+        EXPECT_EQ(c.w->parentWidget(), &f);
+    }
+    // These two size themselves to their text.
+    EXPECT_EQ(f.Label2->pos(), QPoint(32, 96));
+    EXPECT_EQ(f.Label2->size(), f.Label2->sizeHint());
+    EXPECT_EQ(f.Label4->pos(), QPoint(32, 152));
+    EXPECT_EQ(f.Label4->size(), f.Label4->sizeHint());
+
+    EXPECT_EQ(f.cmdProceder->text(), "&Proceder");
+    EXPECT_EQ(f.Label2->Caption(), "Fecha inicial:");
+    EXPECT_EQ(f.Label4->Caption(), "Fecha final:");
+    EXPECT_EQ(f.Label1->Caption(), "");
+    EXPECT_TRUE(f.Label3->autoFillBackground());
+    EXPECT_EQ(f.Label3->palette().color(QPalette::Window), QColor(224, 243, 254));
+    for (QLabel* l : {static_cast<QLabel*>(f.Label1), static_cast<QLabel*>(f.Label2),
+                      static_cast<QLabel*>(f.Label3), static_cast<QLabel*>(f.Label4)}) {
+        EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(l->font() == f.font());
+    }
+}
+
+TEST_F(VentanaQt, TabYMayusTabDanLaVuelta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    QWidget* const adelante[] = {&f.mkeFecha(1), f.cmdProceder, &f.mkeFecha(0), &f.mkeFecha(1)};
+    for (QWidget* w : adelante) {
+        pulsa(Qt::Key_Tab);
+        EXPECT_EQ(foco(), w);
+    }
+    QWidget* const atras[] = {&f.mkeFecha(0), f.cmdProceder, &f.mkeFecha(1), &f.mkeFecha(0)};
+    for (QWidget* w : atras) {
+        pulsa(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(foco(), w);
+    }
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+// Enter or an arrow key that moves the focus onto the button shows its
+// focus ring as a real Tab does; Enter on the button gives the command.
+TEST_F(VentanaQt, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
+    const std::pair<const char*, Qt::Key> casos[] = {
+        {"Tab", Qt::Key_Tab}, {"Intro", Qt::Key_Return}, {"Abajo", Qt::Key_Down}};
+    QImage conAnillo, sinAnillo;
+    for (const auto& [nombre, tecla] : casos) {
+        SCOPED_TRACE(nombre);
+        prueba::LimpiaEstado();
+        prueba::Inicio inicio;
+        prueba::Respondedor r({"No"});
+        frmPrincipal f;
+        ASSERT_TRUE(prueba::CargaYMuestra(f));
+        f.mkeFecha(0).Text("05/03/2010");
+        f.mkeFecha(1).Text("06/03/2010");
+        if (sinAnillo.isNull()) sinAnillo = f.cmdProceder->grab().toImage();
+        f.mkeFecha(1).SetFocus();
+        pulsa(tecla);
+        ASSERT_EQ(foco(), f.cmdProceder);
+        const QImage imagen = f.cmdProceder->grab().toImage();
+        if (conAnillo.isNull()) conAnillo = imagen;
+        EXPECT_EQ(imagen, conAnillo);
+        EXPECT_NE(imagen, sinAnillo);
+        pulsa(Qt::Key_Return);
+        EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
+        EXPECT_FALSE(ProcesoTerminado());
+    }
+}
+
+TEST_F(VentanaQt, SoloLaPrimeraActivacionMueveElFoco) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    f.Carga();
+    ASSERT_FALSE(ProcesoTerminado());
+    auto anotador = prueba::Anota(modComun::ObjLibMKRA);
+    ASSERT_EQ(foco(), nullptr);
+    f.Muestra();
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    ASSERT_EQ(anotador->Llamadas.size(), 1u);
+    EXPECT_EQ(anotador->Llamadas[0], prueba::LibMKRAAnotador::ResaltaDe(&f.mkeFecha(0)));
+
+    f.cmdProceder->setFocus();
+    QWidget otra;
+    otra.show();
+    ASSERT_TRUE(prueba::Activa(otra));
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), f.cmdProceder);
+    EXPECT_EQ(anotador->Llamadas.size(), 1u);
+}
+
+struct CasoFechaMala {
+    const char* nombre;
+    const char* inicio;
+    const char* fin;
+    int falla;  // the box that gets the focus
+};
+
+TEST_F(VentanaQt, FechaQueNoPasaPitaYLlevaElFoco) {
+    const CasoFechaMala casos[] = {
+        {"ambas en blanco", "__/__/____", "__/__/____", 0},
+        {"inicio a medias", "05/03/20__", "06/03/2010", 0},
+        {"inicio imposible", "31/02/2010", "06/03/2010", 0},
+        {"fin en blanco", "05/03/2010", "__/__/____", 1},
+        {"fin a medias", "05/03/2010", "05/03/20__", 1},
+        {"fin imposible", "29/02/2011", "30/02/2012", 0},
+        {"fin sin año", "29/02/2012", "01/01/____", 1},
+    };
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        f.mkeFecha(0).Text(c.inicio);
+        f.mkeFecha(1).Text(c.fin);
+        ReiniciaPitidos();
+        a->Llamadas.clear();
+        QTest::mouseClick(f.cmdProceder, Qt::LeftButton);  // the click takes the focus too
+        EXPECT_EQ(Pitidos(), 1);
+        EXPECT_EQ(foco(), &f.mkeFecha(static_cast<int16_t>(c.falla)));
+        EXPECT_EQ(a->Llamadas, std::vector<Llamada>{LibMKRAAnotador::ResaltaDe(caja(f, c.falla))});
+        EXPECT_EQ(f.mkeFecha(0).Text(), c.inicio);
+        EXPECT_EQ(f.mkeFecha(1).Text(), c.fin);
+        EXPECT_TRUE(Habilitada(f));
+        EXPECT_TRUE(r.Cajas().empty());
+        EXPECT_FALSE(ProcesoTerminado());
+    }
+}
+
+// Proceed through the access key (the button's click then comes from its
+// own press animation).
+TEST_F(VentanaQt, LaTeclaDeAccesoPregunta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r({"No"});
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("10/03/2010");
+    f.mkeFecha(1).Text("05/03/2010");
+    EXPECT_EQ(f.cmdProceder->shortcut(), QKeySequence("Alt+P"));
+    ASSERT_TRUE(prueba::Activa(f));
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Cajas().size() == 1; }));
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder"}));
+    EXPECT_FALSE(ProcesoTerminado());
+}
+
+// The darkest colour of a picture: the core of its text.
+QRgb masOscuro(const QImage& imagen) {
+    const QImage i = imagen.convertToFormat(QImage::Format_RGB32);
+    QRgb oscuro = qRgb(255, 255, 255);
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            if (qGray(i.pixel(x, y)) < qGray(oscuro)) oscuro = i.pixel(x, y);
+    return oscuro;
+}
+
+// While the copy lets events in, the operator types and clicks into the
+// window: nothing reaches it, and the progress keeps the text colour.
+class VentanaTocada : public frmPrincipal {
+public:
+    std::vector<QRgb> colorDelProgreso;
+    void DoEvents() override {
+        if (!Label1->text().isEmpty()) colorDelProgreso.push_back(masOscuro(Label1->grab().toImage()));
+        QTest::keyClicks(&mkeFecha(0), "1");
+        QTest::mouseClick(&mkeFecha(1), Qt::LeftButton);
+        QTest::keyClick(&mkeFecha(1), Qt::Key_Delete);
+        QTest::mouseClick(cmdProceder, Qt::LeftButton);
+        QTest::keyClick(this, Qt::Key_P, Qt::AltModifier);
+        frmPrincipal::DoEvents();
+    }
+};
+
+TEST_F(VentanaQt, DuranteLaCopiaNadaEntraYElProgresoSeLee) {
+    prueba::Inicio inicio(true);
+    inicio.Origen()->Ejecuta("INSERT INTO tickets VALUES (1, '2010-03-05', 1523), (2, '2010-03-06', 1524)");
+    prueba::Respondedor r({"Sí", "Aceptar"});
+    VentanaTocada f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("05/03/2010");
+    f.mkeFecha(1).Text("06/03/2010");
+    f.mkeFecha(1).SetFocus();
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    f.cmdProceder->click();
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
+    EXPECT_EQ(a->Llamadas, std::vector<prueba::LibMKRAAnotador::Llamada>{});
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "06/03/2010");
+    const QRgb texto = f.palette().color(QPalette::Active, QPalette::WindowText).rgb();
+    EXPECT_EQ(f.colorDelProgreso, std::vector<QRgb>(2, texto));
+    EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "2");
+}
+
+TEST_F(VentanaQt, CadaTeclaLlegaUnaVezALaUtilidad) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    ASSERT_EQ(foco(), &f.mkeFecha(0));
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    std::vector<Llamada> esperadas;
+    auto digitos = [&](const char* texto) {
+        for (const char* c = texto; *c; ++c) {
+            esperadas.push_back(LibMKRAAnotador::TeclasDe(*c, *c));
+            esperadas.push_back(LibMKRAAnotador::EnterDe(*c, *c));
+        }
+        teclea(texto);
+    };
+
+    teclea("a");  // a letter the mask refuses
+    esperadas.push_back(LibMKRAAnotador::TeclasDe('A', 'A'));
+    esperadas.push_back(LibMKRAAnotador::EnterDe('a', 'a'));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "__/__/____");
+    digitos("05032010");
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    pulsa(Qt::Key_Return);  // Enter moves on; the box does not act on it
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), &f.mkeFecha(1));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    digitos("10032010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "10/03/2010");
+
+    pulsa(Qt::Key_Up);  // back to the start box, its text selected
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(38, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(f.mkeFecha(0).selectedText(), "05/03/2010");
+
+    pulsa(Qt::Key_Down);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(40, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), &f.mkeFecha(1));
+
+    pulsa(Qt::Key_Left);  // a key the utility leaves alone: the box moves its cursor
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(37, 37));
+    EXPECT_FALSE(f.mkeFecha(1).hasSelectedText());
+
+    pulsa(Qt::Key_Return);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    EXPECT_EQ(foco(), f.cmdProceder);
+
+    QTest::mouseClick(&f.mkeFecha(0), Qt::LeftButton);  // the operator's own focus move
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), &f.mkeFecha(0));
+
+    EXPECT_EQ(a->Llamadas, esperadas);
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+} // namespace
