@@ -126,4 +126,27 @@ void Encola(std::function<void()> accion) {
 bool HayCaja() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
 void DoEvents() { plataforma::DoEvents(); }
 
+bool EsperaA(const std::function<bool()>& condicion) { return QTest::qWaitFor(condicion, 30000); }
+
+void Pulsa(Tecla tecla, bool mayusculas) {
+    const Qt::Key teclas[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left};
+    QTest::keyClick(QApplication::focusWidget(), teclas[static_cast<int>(tecla)],
+                    mayusculas ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void Teclea(const char* texto) {
+    for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+}
+
+void PulsaAlt(char letra) {
+    QTest::keyClick(QApplication::activeWindow(), static_cast<Qt::Key>(Qt::Key_A + (letra - 'a')), Qt::AltModifier);
+}
+
+void ClicEn(Control control) { QTest::mouseClick(control, Qt::LeftButton); }
+void DaFoco(Control control) { control->setFocus(); }
+
+OtraVentana::OtraVentana() : ventana_(new QWidget) { ventana_->show(); }
+OtraVentana::~OtraVentana() { delete ventana_; }
+bool OtraVentana::Activa() { return prueba::Activa(*ventana_); }
+
 } // namespace prueba

@@ -142,5 +142,32 @@ void Encola(std::function<void()> accion);
 bool HayCaja();
 // The platform's DoEvents, of either target.
 void DoEvents();
+// Lets events in until `condicion` holds; false after a generous wait.
+bool EsperaA(const std::function<bool()>& condicion);
+
+// Keys as the keyboard sends them to the active window; each has been
+// handled when this returns.
+enum class Tecla { Tab, Intro, Arriba, Abajo, Izquierda };
+void Pulsa(Tecla tecla, bool mayusculas = false);
+void Teclea(const char* texto);
+// Alt with a letter, as for a command's access key.
+void PulsaAlt(char letra);
+// A click of the mouse's left button on the middle of a control.
+void ClicEn(Control control);
+// The focus to a control, as control.SetFocus gives it.
+void DaFoco(Control control);
+
+// Another window of the test's own, which takes the activation away.
+class OtraVentana {
+public:
+    OtraVentana();
+    ~OtraVentana();
+    OtraVentana(const OtraVentana&) = delete;
+    OtraVentana& operator=(const OtraVentana&) = delete;
+    bool Activa();
+
+private:
+    Control ventana_;
+};
 
 } // namespace prueba

@@ -93,6 +93,46 @@ TEST_F(Ventana, ElResumenDeConexiones) {
     }
 }
 
+TEST_F(Ventana, TabYMayusTabDanLaVuelta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    const prueba::Control adelante[] = {prueba::De(f.mkeFecha(1)), f.cmdProceder, prueba::De(f.mkeFecha(0)), prueba::De(f.mkeFecha(1))};
+    for (prueba::Control w : adelante) {
+        prueba::Pulsa(prueba::Tecla::Tab);
+        EXPECT_EQ(foco(), w);
+    }
+    const prueba::Control atras[] = {prueba::De(f.mkeFecha(0)), f.cmdProceder, prueba::De(f.mkeFecha(1)), prueba::De(f.mkeFecha(0))};
+    for (prueba::Control w : atras) {
+        prueba::Pulsa(prueba::Tecla::Tab, true);
+        EXPECT_EQ(foco(), w);
+    }
+    EXPECT_TRUE(r.Cajas().empty());
+}
+
+TEST_F(Ventana, SoloLaPrimeraActivacionMueveElFoco) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    f.Carga();
+    ASSERT_FALSE(ProcesoTerminado());
+    auto anotador = prueba::Anota(modComun::ObjLibMKRA);
+    ASSERT_EQ(foco(), nullptr);
+    f.Muestra();
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
+    ASSERT_EQ(anotador->Llamadas.size(), 1u);
+    EXPECT_EQ(anotador->Llamadas[0], prueba::LibMKRAAnotador::ResaltaDe(&f.mkeFecha(0)));
+
+    prueba::DaFoco(f.cmdProceder);
+    prueba::OtraVentana otra;
+    ASSERT_TRUE(otra.Activa());
+    ASSERT_TRUE(prueba::Activa(f));
+    EXPECT_EQ(foco(), f.cmdProceder);
+    EXPECT_EQ(anotador->Llamadas.size(), 1u);
+}
+
 // ---- failed creations
 
 struct CasoAlerta {
@@ -252,6 +292,8 @@ namespace fechas {
 using Llamada = prueba::LibMKRAAnotador::Llamada;
 using prueba::LibMKRAAnotador;
 
+const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
+
 
 TEST_F(Ventana, PreparaFechasFormatoYMascaraCajaPorCaja) {
     prueba::Inicio inicio;
@@ -318,6 +360,22 @@ TEST_F(Ventana, NoDejaTodoComoEstaba) {
     EXPECT_EQ(f.mkeFecha(1).Text(), "05/03/2010");
     EXPECT_FALSE(ProcesoTerminado());
     EXPECT_FALSE(modComun::ObjLibMKRA.Vacio());
+}
+
+// Proceed through the access key (on Qt the button's click then comes from
+// its own press animation).
+TEST_F(Ventana, LaTeclaDeAccesoPregunta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r({"No"});
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("10/03/2010");
+    f.mkeFecha(1).Text("05/03/2010");
+    ASSERT_TRUE(prueba::Activa(f));
+    prueba::PulsaAlt('p');
+    EXPECT_TRUE(prueba::EsperaA([&] { return r.Cajas().size() == 1; }));
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder"}));
+    EXPECT_FALSE(ProcesoTerminado());
 }
 
 // What the copy sees of the window while it runs.
@@ -387,6 +445,68 @@ TEST_F(Ventana, CerrarDuranteLaCopiaTerminaAhi) {
     // Nothing ran after the end: the ticket's insert, enabling the window.
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");
     EXPECT_FALSE(prueba::Habilitada(f));
+}
+
+TEST_F(Ventana, CadaTeclaLlegaUnaVezALaUtilidad) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    ASSERT_EQ(foco(), prueba::De(f.mkeFecha(0)));
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    std::vector<Llamada> esperadas;
+    auto digitos = [&](const char* texto) {
+        for (const char* c = texto; *c; ++c) {
+            esperadas.push_back(LibMKRAAnotador::TeclasDe(*c, *c));
+            esperadas.push_back(LibMKRAAnotador::EnterDe(*c, *c));
+        }
+        prueba::Teclea(texto);
+    };
+
+    prueba::Teclea("a");  // a letter the mask refuses
+    esperadas.push_back(LibMKRAAnotador::TeclasDe('A', 'A'));
+    esperadas.push_back(LibMKRAAnotador::EnterDe('a', 'a'));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "__/__/____");
+    digitos("05032010");
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    prueba::Pulsa(prueba::Tecla::Intro);  // Enter moves on; the box does not act on it
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(1)));
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+
+    digitos("10032010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "10/03/2010");
+
+    prueba::Pulsa(prueba::Tecla::Arriba);  // back to the start box, its text selected
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(38, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
+    EXPECT_EQ(f.mkeFecha(0).SelStart(), 0);
+    EXPECT_EQ(f.mkeFecha(0).SelLength(), 10);
+
+    prueba::Pulsa(prueba::Tecla::Abajo);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(40, 0));
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(1)));
+
+    prueba::Pulsa(prueba::Tecla::Izquierda);  // a key the utility leaves alone: the box moves its cursor
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(37, 37));
+    EXPECT_EQ(f.mkeFecha(1).SelLength(), 0);
+
+    prueba::Pulsa(prueba::Tecla::Intro);
+    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
+    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
+    EXPECT_EQ(foco(), f.cmdProceder);
+
+    prueba::ClicEn(prueba::De(f.mkeFecha(0)));  // the operator's own focus move
+    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
+
+    EXPECT_EQ(a->Llamadas, esperadas);
+    EXPECT_TRUE(r.Cajas().empty());
 }
 
 } // namespace fechas

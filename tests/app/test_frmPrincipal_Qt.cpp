@@ -33,9 +33,6 @@ protected:
     static void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), tecla, mods);
     }
-    static void teclea(const char* texto) {
-        for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
-    }
 };
 
 const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
@@ -105,6 +102,7 @@ TEST_F(VentanaQt, ControlesEnSuSitio) {
     EXPECT_EQ(f.Label4->size(), f.Label4->sizeHint());
 
     EXPECT_EQ(f.cmdProceder->text(), "&Proceder");
+    EXPECT_EQ(f.cmdProceder->shortcut(), QKeySequence("Alt+P"));
     EXPECT_EQ(f.Label2->Caption(), "Fecha inicial:");
     EXPECT_EQ(f.Label4->Caption(), "Fecha final:");
     EXPECT_EQ(f.Label1->Caption(), "");
@@ -115,24 +113,6 @@ TEST_F(VentanaQt, ControlesEnSuSitio) {
         EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(l->font() == f.font());
     }
-}
-
-TEST_F(VentanaQt, TabYMayusTabDanLaVuelta) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    QWidget* const adelante[] = {&f.mkeFecha(1), f.cmdProceder, &f.mkeFecha(0), &f.mkeFecha(1)};
-    for (QWidget* w : adelante) {
-        pulsa(Qt::Key_Tab);
-        EXPECT_EQ(foco(), w);
-    }
-    QWidget* const atras[] = {&f.mkeFecha(0), f.cmdProceder, &f.mkeFecha(1), &f.mkeFecha(0)};
-    for (QWidget* w : atras) {
-        pulsa(Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(foco(), w);
-    }
-    EXPECT_TRUE(r.Cajas().empty());
 }
 
 // Enter or an arrow key that moves the focus onto the button shows its
@@ -162,29 +142,6 @@ TEST_F(VentanaQt, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
         EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
         EXPECT_FALSE(ProcesoTerminado());
     }
-}
-
-TEST_F(VentanaQt, SoloLaPrimeraActivacionMueveElFoco) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    f.Carga();
-    ASSERT_FALSE(ProcesoTerminado());
-    auto anotador = prueba::Anota(modComun::ObjLibMKRA);
-    ASSERT_EQ(foco(), nullptr);
-    f.Muestra();
-    ASSERT_TRUE(prueba::Activa(f));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
-    ASSERT_EQ(anotador->Llamadas.size(), 1u);
-    EXPECT_EQ(anotador->Llamadas[0], prueba::LibMKRAAnotador::ResaltaDe(&f.mkeFecha(0)));
-
-    f.cmdProceder->setFocus();
-    QWidget otra;
-    otra.show();
-    ASSERT_TRUE(prueba::Activa(otra));
-    ASSERT_TRUE(prueba::Activa(f));
-    EXPECT_EQ(foco(), f.cmdProceder);
-    EXPECT_EQ(anotador->Llamadas.size(), 1u);
 }
 
 struct CasoFechaMala {
@@ -225,23 +182,6 @@ TEST_F(VentanaQt, FechaQueNoPasaPitaYLlevaElFoco) {
         EXPECT_TRUE(r.Cajas().empty());
         EXPECT_FALSE(ProcesoTerminado());
     }
-}
-
-// Proceed through the access key (the button's click then comes from its
-// own press animation).
-TEST_F(VentanaQt, LaTeclaDeAccesoPregunta) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r({"No"});
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    f.mkeFecha(0).Text("10/03/2010");
-    f.mkeFecha(1).Text("05/03/2010");
-    EXPECT_EQ(f.cmdProceder->shortcut(), QKeySequence("Alt+P"));
-    ASSERT_TRUE(prueba::Activa(f));
-    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Cajas().size() == 1; }));
-    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder"}));
-    EXPECT_FALSE(ProcesoTerminado());
 }
 
 // The darkest colour of a picture: the core of its text.
@@ -288,67 +228,6 @@ TEST_F(VentanaQt, DuranteLaCopiaNadaEntraYElProgresoSeLee) {
     const QRgb texto = f.palette().color(QPalette::Active, QPalette::WindowText).rgb();
     EXPECT_EQ(f.colorDelProgreso, std::vector<QRgb>(2, texto));
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "2");
-}
-
-TEST_F(VentanaQt, CadaTeclaLlegaUnaVezALaUtilidad) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    ASSERT_EQ(foco(), &f.mkeFecha(0));
-    auto a = prueba::Anota(modComun::ObjLibMKRA);
-    std::vector<Llamada> esperadas;
-    auto digitos = [&](const char* texto) {
-        for (const char* c = texto; *c; ++c) {
-            esperadas.push_back(LibMKRAAnotador::TeclasDe(*c, *c));
-            esperadas.push_back(LibMKRAAnotador::EnterDe(*c, *c));
-        }
-        teclea(texto);
-    };
-
-    teclea("a");  // a letter the mask refuses
-    esperadas.push_back(LibMKRAAnotador::TeclasDe('A', 'A'));
-    esperadas.push_back(LibMKRAAnotador::EnterDe('a', 'a'));
-    EXPECT_EQ(f.mkeFecha(0).Text(), "__/__/____");
-    digitos("05032010");
-    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
-
-    pulsa(Qt::Key_Return);  // Enter moves on; the box does not act on it
-    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
-    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
-    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
-    EXPECT_EQ(foco(), &f.mkeFecha(1));
-    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
-
-    digitos("10032010");
-    EXPECT_EQ(f.mkeFecha(1).Text(), "10/03/2010");
-
-    pulsa(Qt::Key_Up);  // back to the start box, its text selected
-    esperadas.push_back(LibMKRAAnotador::TeclasDe(38, 0));
-    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
-    EXPECT_EQ(f.mkeFecha(0).selectedText(), "05/03/2010");
-
-    pulsa(Qt::Key_Down);
-    esperadas.push_back(LibMKRAAnotador::TeclasDe(40, 0));
-    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
-    EXPECT_EQ(foco(), &f.mkeFecha(1));
-
-    pulsa(Qt::Key_Left);  // a key the utility leaves alone: the box moves its cursor
-    esperadas.push_back(LibMKRAAnotador::TeclasDe(37, 37));
-    EXPECT_FALSE(f.mkeFecha(1).hasSelectedText());
-
-    pulsa(Qt::Key_Return);
-    esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
-    esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
-    EXPECT_EQ(foco(), f.cmdProceder);
-
-    QTest::mouseClick(&f.mkeFecha(0), Qt::LeftButton);  // the operator's own focus move
-    esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
-
-    EXPECT_EQ(a->Llamadas, esperadas);
-    EXPECT_TRUE(r.Cajas().empty());
 }
 
 } // namespace
