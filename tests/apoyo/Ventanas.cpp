@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -128,22 +129,43 @@ void DoEvents() { plataforma::DoEvents(); }
 
 bool EsperaA(const std::function<bool()>& condicion) { return QTest::qWaitFor(condicion, 30000); }
 
+namespace {
+// Where the keyboard sends a key: the focused widget, or the active window
+// when none has the focus; nowhere when no window is active.
+QWidget* destino() {
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+} // namespace
+
 void Pulsa(Tecla tecla, bool mayusculas) {
-    const Qt::Key teclas[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left};
-    QTest::keyClick(QApplication::focusWidget(), teclas[static_cast<int>(tecla)],
-                    mayusculas ? Qt::ShiftModifier : Qt::NoModifier);
+    const Qt::Key teclas[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Delete};
+    if (QWidget* w = destino())
+        QTest::keyClick(w, teclas[static_cast<int>(tecla)], mayusculas ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 void Teclea(const char* texto) {
-    for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+    for (const char* c = texto; *c; ++c)
+        if (QWidget* w = destino()) QTest::keyClick(w, *c);
 }
 
 void PulsaAlt(char letra) {
-    QTest::keyClick(QApplication::activeWindow(), static_cast<Qt::Key>(Qt::Key_A + (letra - 'a')), Qt::AltModifier);
+    if (QWidget* w = destino()) QTest::keyClick(w, static_cast<Qt::Key>(Qt::Key_A + (letra - 'a')), Qt::AltModifier);
 }
 
 void ClicEn(Control control) { QTest::mouseClick(control, Qt::LeftButton); }
 void DaFoco(Control control) { control->setFocus(); }
+
+Imagen Foto(Control control) {
+    const QImage i = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Imagen f{i.width(), i.height(), {}};
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x) f.pixeles.push_back(i.pixel(x, y) & 0xFFFFFF);
+    return f;
+}
+
+uint32_t ColorDelTexto(frmPrincipal& ventana) {
+    return ventana.palette().color(QPalette::Active, QPalette::WindowText).rgb() & 0xFFFFFF;
+}
 
 OtraVentana::OtraVentana() : ventana_(new QWidget) { ventana_->show(); }
 OtraVentana::~OtraVentana() { delete ventana_; }

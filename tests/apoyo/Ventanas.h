@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,7 +148,7 @@ bool EsperaA(const std::function<bool()>& condicion);
 
 // Keys as the keyboard sends them to the active window; each has been
 // handled when this returns.
-enum class Tecla { Tab, Intro, Arriba, Abajo, Izquierda };
+enum class Tecla { Tab, Intro, Arriba, Abajo, Izquierda, Suprimir };
 void Pulsa(Tecla tecla, bool mayusculas = false);
 void Teclea(const char* texto);
 // Alt with a letter, as for a command's access key.
@@ -156,6 +157,16 @@ void PulsaAlt(char letra);
 void ClicEn(Control control);
 // The focus to a control, as control.SetFocus gives it.
 void DaFoco(Control control);
+
+// A control as it is drawn now, each pixel as 0xRRGGBB.
+struct Imagen {
+    int ancho = 0, alto = 0;
+    std::vector<uint32_t> pixeles;
+    bool operator==(const Imagen&) const = default;
+};
+Imagen Foto(Control control);
+// The colour the window's text is drawn in, as 0xRRGGBB.
+uint32_t ColorDelTexto(frmPrincipal& ventana);
 
 // Another window of the test's own, which takes the activation away.
 class OtraVentana {

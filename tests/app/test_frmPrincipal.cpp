@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/Automatizacion.h"
 #include "platform/Biblioteca.h"
@@ -61,6 +62,35 @@ TEST_F(Ventana, ArranqueNormal) {
     EXPECT_EQ(f.RutaIni, inicio.RutaIni());
     EXPECT_EQ(std::filesystem::current_path().string(), CarpetaEjecutable());
     EXPECT_FALSE(f.PrimeraVez);
+}
+
+// Enter or an arrow key that moves the focus onto the button shows its
+// focus ring as a real Tab does; Enter on the button gives the command.
+TEST_F(Ventana, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
+    using prueba::Tecla;
+    const std::pair<const char*, Tecla> casos[] = {{"Tab", Tecla::Tab}, {"Intro", Tecla::Intro}, {"Abajo", Tecla::Abajo}};
+    std::optional<prueba::Imagen> conAnillo, sinAnillo;
+    for (const auto& [nombre, tecla] : casos) {
+        SCOPED_TRACE(nombre);
+        prueba::LimpiaEstado();
+        prueba::Inicio inicio;
+        prueba::Respondedor r({"No"});
+        frmPrincipal f;
+        ASSERT_TRUE(prueba::CargaYMuestra(f));
+        f.mkeFecha(0).Text("05/03/2010");
+        f.mkeFecha(1).Text("06/03/2010");
+        if (!sinAnillo) sinAnillo = prueba::Foto(f.cmdProceder);
+        f.mkeFecha(1).SetFocus();
+        prueba::Pulsa(tecla);
+        ASSERT_EQ(foco(), f.cmdProceder);
+        const prueba::Imagen imagen = prueba::Foto(f.cmdProceder);
+        if (!conAnillo) conAnillo = imagen;
+        EXPECT_EQ(imagen, conAnillo);
+        EXPECT_NE(imagen, sinAnillo);
+        prueba::Pulsa(Tecla::Intro);
+        EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
+        EXPECT_FALSE(ProcesoTerminado());
+    }
 }
 
 TEST_F(Ventana, ElResumenDeConexiones) {
@@ -426,6 +456,50 @@ TEST_F(Ventana, SiCopiaConLaVentanaApagadaYTermina) {
         EXPECT_TRUE(modComun::BaseOrigen.Vacio());
         EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");
     }
+}
+
+// The darkest colour of a picture: the core of its text.
+uint32_t masOscuro(const prueba::Imagen& imagen) {
+    auto gris = [](uint32_t c) { return ((c >> 16 & 0xFF) * 11 + (c >> 8 & 0xFF) * 16 + (c & 0xFF) * 5) / 32; };
+    uint32_t oscuro = 0xFFFFFF;
+    for (uint32_t c : imagen.pixeles)
+        if (gris(c) < gris(oscuro)) oscuro = c;
+    return oscuro;
+}
+
+// While the copy lets events in, the operator types and clicks into the
+// window: nothing reaches it, and the progress keeps the text colour.
+class VentanaTocada : public frmPrincipal {
+public:
+    std::vector<uint32_t> colorDelProgreso;
+    void DoEvents() override {
+        if (!Label1->Caption().empty()) colorDelProgreso.push_back(masOscuro(prueba::Foto(prueba::De(*Label1))));
+        prueba::Teclea("1");
+        prueba::ClicEn(prueba::De(mkeFecha(1)));
+        prueba::Pulsa(prueba::Tecla::Suprimir);
+        prueba::ClicEn(cmdProceder);
+        prueba::PulsaAlt('p');
+        frmPrincipal::DoEvents();
+    }
+};
+
+TEST_F(Ventana, DuranteLaCopiaNadaEntraYElProgresoSeLee) {
+    prueba::Inicio inicio(true);
+    inicio.Origen()->Ejecuta("INSERT INTO tickets VALUES (1, '2010-03-05', 1523), (2, '2010-03-06', 1524)");
+    prueba::Respondedor r({"Sí", "Aceptar"});
+    VentanaTocada f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("05/03/2010");
+    f.mkeFecha(1).Text("06/03/2010");
+    f.mkeFecha(1).SetFocus();
+    auto a = prueba::Anota(modComun::ObjLibMKRA);
+    prueba::Clic(f.cmdProceder);
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
+    EXPECT_EQ(a->Llamadas, std::vector<prueba::LibMKRAAnotador::Llamada>{});
+    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
+    EXPECT_EQ(f.mkeFecha(1).Text(), "06/03/2010");
+    EXPECT_EQ(f.colorDelProgreso, std::vector<uint32_t>(2, prueba::ColorDelTexto(f)));
+    EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "2");
 }
 
 // A close request while the copy lets events in ends the process there.

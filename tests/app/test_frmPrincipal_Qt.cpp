@@ -115,35 +115,6 @@ TEST_F(VentanaQt, ControlesEnSuSitio) {
     }
 }
 
-// Enter or an arrow key that moves the focus onto the button shows its
-// focus ring as a real Tab does; Enter on the button gives the command.
-TEST_F(VentanaQt, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
-    const std::pair<const char*, Qt::Key> casos[] = {
-        {"Tab", Qt::Key_Tab}, {"Intro", Qt::Key_Return}, {"Abajo", Qt::Key_Down}};
-    QImage conAnillo, sinAnillo;
-    for (const auto& [nombre, tecla] : casos) {
-        SCOPED_TRACE(nombre);
-        prueba::LimpiaEstado();
-        prueba::Inicio inicio;
-        prueba::Respondedor r({"No"});
-        frmPrincipal f;
-        ASSERT_TRUE(prueba::CargaYMuestra(f));
-        f.mkeFecha(0).Text("05/03/2010");
-        f.mkeFecha(1).Text("06/03/2010");
-        if (sinAnillo.isNull()) sinAnillo = f.cmdProceder->grab().toImage();
-        f.mkeFecha(1).SetFocus();
-        pulsa(tecla);
-        ASSERT_EQ(foco(), f.cmdProceder);
-        const QImage imagen = f.cmdProceder->grab().toImage();
-        if (conAnillo.isNull()) conAnillo = imagen;
-        EXPECT_EQ(imagen, conAnillo);
-        EXPECT_NE(imagen, sinAnillo);
-        pulsa(Qt::Key_Return);
-        EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
-        EXPECT_FALSE(ProcesoTerminado());
-    }
-}
-
 struct CasoFechaMala {
     const char* nombre;
     const char* inicio;
@@ -182,52 +153,6 @@ TEST_F(VentanaQt, FechaQueNoPasaPitaYLlevaElFoco) {
         EXPECT_TRUE(r.Cajas().empty());
         EXPECT_FALSE(ProcesoTerminado());
     }
-}
-
-// The darkest colour of a picture: the core of its text.
-QRgb masOscuro(const QImage& imagen) {
-    const QImage i = imagen.convertToFormat(QImage::Format_RGB32);
-    QRgb oscuro = qRgb(255, 255, 255);
-    for (int y = 0; y < i.height(); ++y)
-        for (int x = 0; x < i.width(); ++x)
-            if (qGray(i.pixel(x, y)) < qGray(oscuro)) oscuro = i.pixel(x, y);
-    return oscuro;
-}
-
-// While the copy lets events in, the operator types and clicks into the
-// window: nothing reaches it, and the progress keeps the text colour.
-class VentanaTocada : public frmPrincipal {
-public:
-    std::vector<QRgb> colorDelProgreso;
-    void DoEvents() override {
-        if (!Label1->text().isEmpty()) colorDelProgreso.push_back(masOscuro(Label1->grab().toImage()));
-        QTest::keyClicks(&mkeFecha(0), "1");
-        QTest::mouseClick(&mkeFecha(1), Qt::LeftButton);
-        QTest::keyClick(&mkeFecha(1), Qt::Key_Delete);
-        QTest::mouseClick(cmdProceder, Qt::LeftButton);
-        QTest::keyClick(this, Qt::Key_P, Qt::AltModifier);
-        frmPrincipal::DoEvents();
-    }
-};
-
-TEST_F(VentanaQt, DuranteLaCopiaNadaEntraYElProgresoSeLee) {
-    prueba::Inicio inicio(true);
-    inicio.Origen()->Ejecuta("INSERT INTO tickets VALUES (1, '2010-03-05', 1523), (2, '2010-03-06', 1524)");
-    prueba::Respondedor r({"Sí", "Aceptar"});
-    VentanaTocada f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    f.mkeFecha(0).Text("05/03/2010");
-    f.mkeFecha(1).Text("06/03/2010");
-    f.mkeFecha(1).SetFocus();
-    auto a = prueba::Anota(modComun::ObjLibMKRA);
-    f.cmdProceder->click();
-    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
-    EXPECT_EQ(a->Llamadas, std::vector<prueba::LibMKRAAnotador::Llamada>{});
-    EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
-    EXPECT_EQ(f.mkeFecha(1).Text(), "06/03/2010");
-    const QRgb texto = f.palette().color(QPalette::Active, QPalette::WindowText).rgb();
-    EXPECT_EQ(f.colorDelProgreso, std::vector<QRgb>(2, texto));
-    EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "2");
 }
 
 } // namespace

@@ -281,7 +281,7 @@ void envia(WORD vk, std::initializer_list<WORD> modificadores) {
 } // namespace
 
 void Pulsa(Tecla t, bool mayusculas) {
-    const WORD teclas[] = {VK_TAB, VK_RETURN, VK_UP, VK_DOWN, VK_LEFT};
+    const WORD teclas[] = {VK_TAB, VK_RETURN, VK_UP, VK_DOWN, VK_LEFT, VK_DELETE};
     const WORD vk = teclas[static_cast<int>(t)];
     if (mayusculas) envia(vk, {VK_SHIFT});
     else envia(vk, {});
@@ -309,6 +309,39 @@ void ClicEn(Control control) {
 }
 
 void DaFoco(Control control) { SetFocus(control); }
+
+// What the control paints of itself into a picture of the test's own.
+Imagen Foto(Control control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    Imagen f{r.right, r.bottom, {}};
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = f.ancho;
+    bi.bmiHeader.biHeight = -f.alto;  // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC pantalla = GetDC(control);
+    HDC dc = CreateCompatibleDC(pantalla);
+    void* bits = nullptr;
+    HBITMAP mapa = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ antes = SelectObject(dc, mapa);
+    PrintWindow(control, dc, PW_CLIENTONLY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < f.ancho * f.alto; ++i) f.pixeles.push_back(p[i] & 0xFFFFFF);
+    SelectObject(dc, antes);
+    DeleteObject(mapa);
+    DeleteDC(dc);
+    ReleaseDC(control, pantalla);
+    return f;
+}
+
+uint32_t ColorDelTexto(frmPrincipal&) {
+    const COLORREF c = GetSysColor(COLOR_WINDOWTEXT);
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 
 OtraVentana::OtraVentana()
     : ventana_(CreateWindowExW(0, L"STATIC", L"otra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
