@@ -54,6 +54,7 @@ frmPrincipal::frmPrincipal()
 
     coloca(*Label1, 480, 3000, 5175, 855);
     Label1->setWordWrap(true);
+    Label1->setFixedSize(Label1->size());  // a new caption asks no layout of the window
     Label1->hide();
 
     coloca(*mkeFecha_[0], 2280, 1440, 1575, 375);

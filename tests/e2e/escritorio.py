@@ -135,11 +135,28 @@ class Escritorio:
                            timeout=timeout)
         return r
 
+    def consulta(self, *args, segundos=60):
+        """An xdotool query that a window going away under it must not fail:
+        an X error (BadWindow while it walks the tree) ends xdotool, and the
+        query is asked again until it gets an answer."""
+        limite = time.monotonic() + segundos
+        while True:
+            try:
+                r = self.xdotool(*args)
+            except subprocess.TimeoutExpired:
+                r = None
+            if r is not None and "X Error" not in r.stderr:
+                return r
+            if time.monotonic() > limite:
+                motivo = r.stderr.strip() if r is not None else "no responde"
+                raise FalloEscritorio(f"xdotool {' '.join(args)}: {motivo} (tras {segundos} s)")
+            time.sleep(0.1)
+
     def ventanas(self, titulo, pid=None):
         args = ["search", "--onlyvisible"]
         if pid is not None:
             args += ["--pid", str(pid)]
-        r = self.xdotool(*args, "--name", "^" + re.escape(titulo) + "$")
+        r = self.consulta(*args, "--name", "^" + re.escape(titulo) + "$")
         return [w for w in r.stdout.split() if w.strip()]
 
     def espera_ventana(self, titulo, proceso=None, segundos=60):
@@ -166,7 +183,7 @@ class Escritorio:
             time.sleep(0.05)
 
     def _visible(self, wid):
-        r = self.xdotool("search", "--onlyvisible", "--name", ".")
+        r = self.consulta("search", "--onlyvisible", "--name", ".")
         return wid in r.stdout.split()
 
     def _interior(self, wid):
@@ -231,15 +248,23 @@ class Escritorio:
     def titulo(self, wid):
         return self.xdotool("getwindowname", wid).stdout.rstrip("\n")
 
-    def activa(self, wid):
-        if not self.gestor:  # no one to ask: the keyboard focus goes to it directly
-            self.xdotool("windowfocus", "--sync", wid)
-            self._espera(lambda: self.xdotool("getwindowfocus").stdout.strip() == wid, 20,
-                         f"la ventana {wid} no toma el foco")
-            return
-        self.xdotool("windowactivate", "--sync", wid)
-        self._espera(lambda: self.xdotool("getactivewindow").stdout.strip() == wid, 20,
-                     f"la ventana {wid} no toma el foco")
+    def activa(self, wid, segundos=60):
+        """Asks again until the window has the focus: just mapped, it may not
+        take it yet, and a request can be lost on a loaded machine."""
+        if self.gestor:
+            pide, tiene = ("windowactivate", wid), ("getactivewindow",)
+        else:  # no one to ask: the keyboard focus goes to it directly
+            pide, tiene = ("windowfocus", wid), ("getwindowfocus",)
+        limite = time.monotonic() + segundos
+        while True:
+            self.xdotool(*pide)
+            espera = time.monotonic() + 2
+            while time.monotonic() < espera:
+                if self.consulta(*tiene).stdout.strip() == wid:
+                    return
+                time.sleep(0.05)
+            if time.monotonic() > limite:
+                raise FalloEscritorio(f"la ventana {wid} no toma el foco (tras {segundos} s)")
 
     def teclas(self, *teclas):
         self.xdotool("key", "--delay", "40", *teclas)
