@@ -111,7 +111,7 @@ TEST_F(DatosTarvelo, SinArchivoYLaInstalacionJuntoAlPrograma) {
     EscribeArchivo(JuntoAlPrograma, "servidor=caja1\n");
     ASSERT_TRUE(modComun::IniciaEntorno(RutaIni));
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(LeeArchivo(RutaIni), "[Conexión]\nRuta de Tarvelo=" + Exe + "\n");
+    EXPECT_EQ(LeeArchivo(RutaIni), prueba::ComoArchivoNuevo("[Conexión]\nRuta de Tarvelo=" + Exe + "\n"));
     EXPECT_EQ(std::filesystem::current_path().string(), Exe);
     EXPECT_EQ(De(*modComun::BaseOrigen), (Datos{"caja1", UsuarioDefecto, ClaveDefecto, 3306}));
 }
@@ -128,7 +128,7 @@ TEST_F(DatosTarvelo, SinArchivoYLaInstalacionEnOtraCarpeta) {
     EXPECT_EQ(Mensajes()[0].texto, Atencion(RutaIni, Exe));
     EXPECT_EQ(Mensajes()[0].icono, prueba::Icono::Critico);
     EXPECT_EQ(Mensajes()[0].botones, std::vector<std::string>{"Aceptar"});
-    EXPECT_EQ(LeeArchivo(RutaIni), "[Conexión]\nRuta de Tarvelo=" + Exe + "\n");
+    EXPECT_EQ(LeeArchivo(RutaIni), prueba::ComoArchivoNuevo("[Conexión]\nRuta de Tarvelo=" + Exe + "\n"));
     EXPECT_EQ(LeeArchivo(almacen), "servidor=caja2\n");
     auto nuevo = prueba::Crea<mktv5::BasesDD>("BasesDD");
     EXPECT_EQ(De(*modComun::BaseOrigen), De(*nuevo));
