@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Archivo.h"
 #include "platform/Ruta.h"
 
 namespace prueba {
@@ -22,6 +23,15 @@ void EscribeArchivo(const std::string& ruta, const std::string& texto) {
     std::ofstream f(plataforma::Ruta(ruta), std::ios::binary | std::ios::trunc);
     f << texto;
     if (!f) throw std::runtime_error("no se escribe " + ruta);
+}
+
+std::string ComoArchivoNuevo(const std::string& texto) {
+    std::string r;
+    for (char c : texto) {
+        if (c == '\n') r += plataforma::FinDeLinea();
+        else r += c;
+    }
+    return r;
 }
 
 mode_t Permisos(const std::string& ruta) {

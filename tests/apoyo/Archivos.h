@@ -1,5 +1,6 @@
 #pragma once
-// Whole files, byte for byte, and their permission bits.
+// Whole files, byte for byte, their permission bits, and the line ends of
+// a file the program makes.
 #include <sys/types.h>
 
 #include <optional>
@@ -11,5 +12,8 @@ namespace prueba {
 std::optional<std::string> LeeArchivo(const std::string& ruta);
 void EscribeArchivo(const std::string& ruta, const std::string& texto);
 mode_t Permisos(const std::string& ruta);
+// A text as the program writes it into a file of its own making: each
+// "\n" as the platform's text files end their lines.
+std::string ComoArchivoNuevo(const std::string& texto);
 
 } // namespace prueba

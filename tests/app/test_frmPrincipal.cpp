@@ -1,19 +1,18 @@
+// The main window on either target: what the start-up, the close and the
+// Proceed command do with it. What only Qt's widgets show (geometry, fonts,
+// images, keys as Qt delivers them) is in test_frmPrincipal_Qt.cpp.
 #include "frmPrincipal.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QScreen>
-#include <QTest>
-
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <optional>
 
 #include "platform/Automatizacion.h"
+#include "platform/Biblioteca.h"
 #include "platform/Fecha.h"
 #include "platform/Proceso.h"
 #include "platform/gui/Fin.h"
-#include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/Anotador.h"
 #include "tests/apoyo/Inicio.h"
@@ -25,13 +24,7 @@ namespace {
 
 class Ventana : public prueba::PruebaVentana {
 protected:
-    QWidget* foco() const { return QApplication::focusWidget(); }
-    static void pulsa(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), tecla, mods);
-    }
-    static void teclea(const char* texto) {
-        for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
-    }
+    static prueba::Control foco() { return prueba::Foco(); }
 };
 
 // ---- composing the paths and the summary
@@ -64,106 +57,19 @@ TEST_F(Ventana, ArranqueNormal) {
     EXPECT_TRUE(r.Cajas().empty()) << r.Cajas()[0].titulo << ": " << r.Cajas()[0].texto;
     EXPECT_FALSE(ProcesoTerminado());
 
-    EXPECT_EQ(f.windowTitle(), "Copiar ventas a espejo");
-    EXPECT_EQ(f.size(), QSize(409, 319));
-    EXPECT_EQ(f.minimumSize(), QSize(409, 319));
-    EXPECT_EQ(f.maximumSize(), QSize(409, 319));
-    const Qt::WindowFlags flags = f.windowFlags();
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-    EXPECT_EQ(f.frameGeometry().center(), f.screen()->availableGeometry().center());
-    EXPECT_EQ(f.font().family(), "MS Sans Serif");
-    EXPECT_DOUBLE_EQ(f.font().pointSizeF(), 9.75);
-    EXPECT_EQ(f.font().weight(), QFont::Normal);
-
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(prueba::Mostrado(prueba::De(f)), "Copiar ventas a espejo");
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
     EXPECT_EQ(f.RutaIni, inicio.RutaIni());
     EXPECT_EQ(std::filesystem::current_path().string(), CarpetaEjecutable());
     EXPECT_FALSE(f.PrimeraVez);
 }
 
-TEST_F(Ventana, IconoPropio) {
-    frmPrincipal f;
-    const QIcon icono = f.windowIcon();
-    ASSERT_TRUE(icono.availableSizes().contains(QSize(32, 32)));
-    QImage imagen = icono.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-    std::set<QRgb> colores;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) colores.insert(imagen.pixel(x, y));
-    EXPECT_LE(colores.size(), 256u);
-    EXPECT_GT(colores.size(), 2u);
-}
-
-struct Control {
-    const char* nombre;
-    QWidget* w;
-    QRect rect;
-    bool visible;
-};
-
-TEST_F(Ventana, ControlesEnSuSitio) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    const Control controles[] = {
-        {"Label3", f.Label3, {32, 8, 345, 73}, true},
-        {"cmdProceder", f.cmdProceder, {296, 264, 81, 41}, true},
-        {"Label1", f.Label1, {32, 200, 345, 57}, false},
-        {"mkeFecha(0)", &f.mkeFecha(0), {152, 96, 105, 25}, true},
-        {"mkeFecha(1)", &f.mkeFecha(1), {152, 144, 105, 25}, true},
-    };
-    for (const auto& c : controles) {
-        SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(c.w->geometry(), c.rect);
-        EXPECT_EQ(c.w->isVisible(), c.visible);
-        EXPECT_EQ(c.w->parentWidget(), &f);
-    }
-    // These two size themselves to their text.
-    EXPECT_EQ(f.Label2->pos(), QPoint(32, 96));
-    EXPECT_EQ(f.Label2->size(), f.Label2->sizeHint());
-    EXPECT_EQ(f.Label4->pos(), QPoint(32, 152));
-    EXPECT_EQ(f.Label4->size(), f.Label4->sizeHint());
-
-    EXPECT_EQ(f.cmdProceder->text(), "&Proceder");
-    EXPECT_EQ(f.Label2->Caption(), "Fecha inicial:");
-    EXPECT_EQ(f.Label4->Caption(), "Fecha final:");
-    EXPECT_EQ(f.Label1->Caption(), "");
-    EXPECT_TRUE(f.Label3->autoFillBackground());
-    EXPECT_EQ(f.Label3->palette().color(QPalette::Window), QColor(224, 243, 254));
-    for (QLabel* l : {static_cast<QLabel*>(f.Label1), static_cast<QLabel*>(f.Label2),
-                      static_cast<QLabel*>(f.Label3), static_cast<QLabel*>(f.Label4)}) {
-        EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
-        EXPECT_TRUE(l->font() == f.font());
-    }
-}
-
-TEST_F(Ventana, TabYMayusTabDanLaVuelta) {
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    QWidget* const adelante[] = {&f.mkeFecha(1), f.cmdProceder, &f.mkeFecha(0), &f.mkeFecha(1)};
-    for (QWidget* w : adelante) {
-        pulsa(Qt::Key_Tab);
-        EXPECT_EQ(foco(), w);
-    }
-    QWidget* const atras[] = {&f.mkeFecha(0), f.cmdProceder, &f.mkeFecha(1), &f.mkeFecha(0)};
-    for (QWidget* w : atras) {
-        pulsa(Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(foco(), w);
-    }
-    EXPECT_TRUE(r.Cajas().empty());
-}
-
 // Enter or an arrow key that moves the focus onto the button shows its
 // focus ring as a real Tab does; Enter on the button gives the command.
 TEST_F(Ventana, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
-    const std::pair<const char*, Qt::Key> casos[] = {
-        {"Tab", Qt::Key_Tab}, {"Intro", Qt::Key_Return}, {"Abajo", Qt::Key_Down}};
-    QImage conAnillo, sinAnillo;
+    using prueba::Tecla;
+    const std::pair<const char*, Tecla> casos[] = {{"Tab", Tecla::Tab}, {"Intro", Tecla::Intro}, {"Abajo", Tecla::Abajo}};
+    std::optional<prueba::Imagen> conAnillo, sinAnillo;
     for (const auto& [nombre, tecla] : casos) {
         SCOPED_TRACE(nombre);
         prueba::LimpiaEstado();
@@ -173,15 +79,15 @@ TEST_F(Ventana, IntroYFlechasLlevanAlBotonConSuAnilloEIntroLoPulsa) {
         ASSERT_TRUE(prueba::CargaYMuestra(f));
         f.mkeFecha(0).Text("05/03/2010");
         f.mkeFecha(1).Text("06/03/2010");
-        if (sinAnillo.isNull()) sinAnillo = f.cmdProceder->grab().toImage();
+        if (!sinAnillo) sinAnillo = prueba::Foto(f.cmdProceder);
         f.mkeFecha(1).SetFocus();
-        pulsa(tecla);
+        prueba::Pulsa(tecla);
         ASSERT_EQ(foco(), f.cmdProceder);
-        const QImage imagen = f.cmdProceder->grab().toImage();
-        if (conAnillo.isNull()) conAnillo = imagen;
+        const prueba::Imagen imagen = prueba::Foto(f.cmdProceder);
+        if (!conAnillo) conAnillo = imagen;
         EXPECT_EQ(imagen, conAnillo);
         EXPECT_NE(imagen, sinAnillo);
-        pulsa(Qt::Key_Return);
+        prueba::Pulsa(Tecla::Intro);
         EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
         EXPECT_FALSE(ProcesoTerminado());
     }
@@ -210,9 +116,29 @@ TEST_F(Ventana, ElResumenDeConexiones) {
         const std::string esperado = " Servidor: " + valor(c.servidor) + "\r  Base de datos ORIGEN: " +
                                      valor(c.origen) + "\r  Base de datos ESPEJO: " + valor(c.espejo);
         EXPECT_EQ(f.Label3->Caption(), esperado);
-        EXPECT_EQ(f.Label3->text().toStdString(), QString::fromStdString(esperado).replace('\r', '\n').toStdString());
+        std::string mostrado = esperado;
+        std::replace(mostrado.begin(), mostrado.end(), '\r', '\n');
+        EXPECT_EQ(prueba::Mostrado(prueba::De(*f.Label3)), mostrado);
         EXPECT_TRUE(r.Cajas().empty());
     }
+}
+
+TEST_F(Ventana, TabYMayusTabDanLaVuelta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r;
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    const prueba::Control adelante[] = {prueba::De(f.mkeFecha(1)), f.cmdProceder, prueba::De(f.mkeFecha(0)), prueba::De(f.mkeFecha(1))};
+    for (prueba::Control w : adelante) {
+        prueba::Pulsa(prueba::Tecla::Tab);
+        EXPECT_EQ(foco(), w);
+    }
+    const prueba::Control atras[] = {prueba::De(f.mkeFecha(0)), f.cmdProceder, prueba::De(f.mkeFecha(1)), prueba::De(f.mkeFecha(0))};
+    for (prueba::Control w : atras) {
+        prueba::Pulsa(prueba::Tecla::Tab, true);
+        EXPECT_EQ(foco(), w);
+    }
+    EXPECT_TRUE(r.Cajas().empty());
 }
 
 TEST_F(Ventana, SoloLaPrimeraActivacionMueveElFoco) {
@@ -225,14 +151,13 @@ TEST_F(Ventana, SoloLaPrimeraActivacionMueveElFoco) {
     ASSERT_EQ(foco(), nullptr);
     f.Muestra();
     ASSERT_TRUE(prueba::Activa(f));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
     ASSERT_EQ(anotador->Llamadas.size(), 1u);
     EXPECT_EQ(anotador->Llamadas[0], prueba::LibMKRAAnotador::ResaltaDe(&f.mkeFecha(0)));
 
-    f.cmdProceder->setFocus();
-    QWidget otra;
-    otra.show();
-    ASSERT_TRUE(prueba::Activa(otra));
+    prueba::DaFoco(f.cmdProceder);
+    prueba::OtraVentana otra;
+    ASSERT_TRUE(otra.Activa());
     ASSERT_TRUE(prueba::Activa(f));
     EXPECT_EQ(foco(), f.cmdProceder);
     EXPECT_EQ(anotador->Llamadas.size(), 1u);
@@ -277,19 +202,19 @@ TEST_F(Ventana, UnaAlertaPorClaseQueFalta) {
             const CajaMensaje& caja = r.Cajas()[i];
             EXPECT_EQ(caja.titulo, "Alerta");
             EXPECT_EQ(caja.texto, TextoAlerta(c.alertas[i]));
-            EXPECT_EQ(caja.icono, QMessageBox::Critical);
+            EXPECT_EQ(caja.icono, prueba::Icono::Critico);
             EXPECT_EQ(caja.botones, std::vector<std::string>{"Aceptar"});
         }
         if (c.informe) {
             EXPECT_FALSE(mostrada);
-            EXPECT_FALSE(f.isVisible());
+            EXPECT_FALSE(prueba::Visible(prueba::De(f)));
             EXPECT_EQ(r.Cajas().back().titulo, "Error en tiempo de ejecución");
             EXPECT_NE(r.Cajas().back().texto.find("nº 91:"), std::string::npos) << r.Cajas().back().texto;
             EXPECT_EQ(EstadoFin(), 1);
         } else {
             EXPECT_TRUE(mostrada);
             EXPECT_FALSE(ProcesoTerminado());
-            EXPECT_EQ(foco(), &f.mkeFecha(0));
+            EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
             EXPECT_EQ(f.Label3->Caption().substr(0, 11), " Servidor: ");
         }
     }
@@ -304,19 +229,20 @@ TEST_F(Ventana, SinBibliotecaElInformeVaPrimero) {
     EXPECT_FALSE(prueba::CargaYMuestra(f));
     ASSERT_EQ(r.Cajas().size(), 1u);
     EXPECT_EQ(r.Cajas()[0].titulo, "Error en tiempo de ejecución");
-    EXPECT_EQ(r.Cajas()[0].icono, QMessageBox::Critical);
+    EXPECT_EQ(r.Cajas()[0].icono, prueba::Icono::Critico);
     // The library by its file name and where it must lie, then what to do.
+    const std::string Biblioteca = biblioteca::Archivo("mktv5");
     const std::string& texto = r.Cajas()[0].texto;
     const std::string principio = "Se ha producido el error nº 429:\nNo se puede crear el objeto \"mktv5.BasesDD\": no se "
-                               "puede cargar la biblioteca de componentes libmktv5.so, que debe estar en la "
+                               "puede cargar la biblioteca de componentes " + Biblioteca + ", que debe estar en la "
                                "carpeta del programa, " + vacia.Ruta() + " (";
     EXPECT_EQ(texto.substr(0, principio.size()), principio);
-    const std::string final = ")\n\nInstale de nuevo el programa: la biblioteca de componentes libmktv5.so debe "
+    const std::string final = ")\n\nInstale de nuevo el programa: la biblioteca de componentes " + Biblioteca + " debe "
                               "estar en la carpeta del programa.\n\nEl programa se cerrará.";
     EXPECT_TRUE(texto.ends_with(final)) << texto;
     EXPECT_EQ(texto.find("ActiveX"), std::string::npos);
     EXPECT_EQ(EstadoFin(), 1);
-    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(prueba::Visible(prueba::De(f)));
 }
 
 TEST_F(Ventana, SinInstalacionTerminaSinMostrarse) {
@@ -328,7 +254,7 @@ TEST_F(Ventana, SinInstalacionTerminaSinMostrarse) {
     EXPECT_FALSE(prueba::CargaYMuestra(f));
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Atención"});
     EXPECT_EQ(EstadoFin(), 2);  // not the status of a finished run
-    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(prueba::Visible(prueba::De(f)));
     // Neither the boxes were prepared nor the summary written.
     EXPECT_EQ(f.mkeFecha(0).Mask(), "");
     EXPECT_EQ(f.Label3->Caption(), "");
@@ -366,15 +292,17 @@ TEST_F(Ventana, CerrarLaVentanaLiberaEnOrdenYTermina) {
     // Watched without a reference of its own: reading the holder after the
     // close would make a new object and hide a release.
     const std::weak_ptr<mktv5::BasesDD> espejo = f.BaseEspejo().compartido();
-    f.close();
+    prueba::Cierra(f);
     EXPECT_EQ(liberados, (std::vector<std::string>{"libMKRA", "BasesDD", "DeAyudaTv", "DeArchivos",
                                                    "DeEquipo", "DeMonedas", "DelRegistro", "Utilerias"}));
     EXPECT_TRUE(r.Cajas().empty());
     EXPECT_EQ(EstadoFin(), 0);
     EXPECT_FALSE(espejo.expired());  // the mirror object goes with the process
-    // Nothing runs after the end.
-    f.cmdProceder->click();
-    EXPECT_EQ(Pitidos(), 0);
+    // Nothing runs after the end: a range that passes asks nothing.
+    f.mkeFecha(0).Text("05/03/2010");
+    f.mkeFecha(1).Text("06/03/2010");
+    prueba::Clic(f.cmdProceder);
+    EXPECT_TRUE(r.Cajas().empty());
 }
 
 TEST_F(Ventana, BaseEspejoSeHaceSolaAlLeerla) {
@@ -395,6 +323,7 @@ using Llamada = prueba::LibMKRAAnotador::Llamada;
 using prueba::LibMKRAAnotador;
 
 const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
+
 
 TEST_F(Ventana, PreparaFechasFormatoYMascaraCajaPorCaja) {
     prueba::Inicio inicio;
@@ -439,46 +368,6 @@ TEST_F(Ventana, LaPruebaDeFechaYFechaSQLCoinciden) {
     }
 }
 
-struct CasoFechaMala {
-    const char* nombre;
-    const char* inicio;
-    const char* fin;
-    int falla;  // the box that gets the focus
-};
-
-TEST_F(Ventana, FechaQueNoPasaPitaYLlevaElFoco) {
-    const CasoFechaMala casos[] = {
-        {"ambas en blanco", "__/__/____", "__/__/____", 0},
-        {"inicio a medias", "05/03/20__", "06/03/2010", 0},
-        {"inicio imposible", "31/02/2010", "06/03/2010", 0},
-        {"fin en blanco", "05/03/2010", "__/__/____", 1},
-        {"fin a medias", "05/03/2010", "05/03/20__", 1},
-        {"fin imposible", "29/02/2011", "30/02/2012", 0},
-        {"fin sin año", "29/02/2012", "01/01/____", 1},
-    };
-    prueba::Inicio inicio;
-    prueba::Respondedor r;
-    frmPrincipal f;
-    ASSERT_TRUE(prueba::CargaYMuestra(f));
-    auto a = prueba::Anota(modComun::ObjLibMKRA);
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        f.mkeFecha(0).Text(c.inicio);
-        f.mkeFecha(1).Text(c.fin);
-        ReiniciaPitidos();
-        a->Llamadas.clear();
-        QTest::mouseClick(f.cmdProceder, Qt::LeftButton);  // the click takes the focus too
-        EXPECT_EQ(Pitidos(), 1);
-        EXPECT_EQ(foco(), &f.mkeFecha(static_cast<int16_t>(c.falla)));
-        EXPECT_EQ(a->Llamadas, std::vector<Llamada>{LibMKRAAnotador::ResaltaDe(caja(f, c.falla))});
-        EXPECT_EQ(f.mkeFecha(0).Text(), c.inicio);
-        EXPECT_EQ(f.mkeFecha(1).Text(), c.fin);
-        EXPECT_TRUE(Habilitada(f));
-        EXPECT_TRUE(r.Cajas().empty());
-        EXPECT_FALSE(ProcesoTerminado());
-    }
-}
-
 TEST_F(Ventana, NoDejaTodoComoEstaba) {
     prueba::Inicio inicio;
     prueba::Respondedor r({"No", "No"});
@@ -486,29 +375,36 @@ TEST_F(Ventana, NoDejaTodoComoEstaba) {
     ASSERT_TRUE(prueba::CargaYMuestra(f));
     f.mkeFecha(0).Text("10/03/2010");
     f.mkeFecha(1).Text("05/03/2010");  // later start than end: passes
-    f.cmdProceder->click();
+    prueba::Clic(f.cmdProceder);
     ASSERT_EQ(r.Cajas().size(), 1u);
     const CajaMensaje& caja = r.Cajas()[0];
     EXPECT_EQ(caja.titulo, "Proceder");
     EXPECT_EQ(caja.texto, "¿Desea proceder a copiar información de ventas?");
-    EXPECT_EQ(caja.icono, QMessageBox::Question);
+    EXPECT_EQ(caja.icono, prueba::Icono::Pregunta);
     EXPECT_EQ(caja.botones, (std::vector<std::string>{"Sí", "No"}));
     EXPECT_EQ(caja.porDefecto, "No");
     EXPECT_TRUE(caja.modal);
-    EXPECT_EQ(Pitidos(), 0);
-    EXPECT_TRUE(Habilitada(f));
-    EXPECT_FALSE(f.Label1->isVisible());
+    EXPECT_TRUE(prueba::Habilitada(f));
+    EXPECT_FALSE(prueba::Visible(prueba::De(*f.Label1)));
     EXPECT_EQ(f.mkeFecha(0).Text(), "10/03/2010");
     EXPECT_EQ(f.mkeFecha(1).Text(), "05/03/2010");
     EXPECT_FALSE(ProcesoTerminado());
     EXPECT_FALSE(modComun::ObjLibMKRA.Vacio());
-    // Asked again, this time through the access key (the button's click
-    // then comes from its own press animation).
-    EXPECT_EQ(f.cmdProceder->shortcut(), QKeySequence("Alt+P"));
+}
+
+// Proceed through the access key (on Qt the button's click then comes from
+// its own press animation).
+TEST_F(Ventana, LaTeclaDeAccesoPregunta) {
+    prueba::Inicio inicio;
+    prueba::Respondedor r({"No"});
+    frmPrincipal f;
+    ASSERT_TRUE(prueba::CargaYMuestra(f));
+    f.mkeFecha(0).Text("10/03/2010");
+    f.mkeFecha(1).Text("05/03/2010");
     ASSERT_TRUE(prueba::Activa(f));
-    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.Cajas().size() == 2; }));
-    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Proceder"}));
+    prueba::PulsaAlt('p');
+    EXPECT_TRUE(prueba::EsperaA([&] { return r.Cajas().size() == 1; }));
+    EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder"}));
     EXPECT_FALSE(ProcesoTerminado());
 }
 
@@ -518,13 +414,12 @@ public:
     std::vector<bool> habilitada;
     bool cierraAlEmpezar = false;  // a close request waiting once the copy has begun
     void Label1Visible(bool visible) override {
-        habilitada.push_back(Habilitada(*this));
-        if (visible && cierraAlEmpezar)
-            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        habilitada.push_back(prueba::Habilitada(*this));
+        if (visible && cierraAlEmpezar) prueba::Encola([this] { prueba::Cierra(*this); });
         frmPrincipal::Label1Visible(visible);
     }
     void DoEvents() override {
-        habilitada.push_back(Habilitada(*this));
+        habilitada.push_back(prueba::Habilitada(*this));
         frmPrincipal::DoEvents();
     }
 };
@@ -541,17 +436,17 @@ TEST_F(Ventana, SiCopiaConLaVentanaApagadaYTermina) {
         prueba::Respondedor r({"Sí", "Aceptar"});
         std::vector<bool> habilitadaEnCaja;
         VentanaObservada f;
-        r.AlMostrarse = [&](const CajaMensaje&) { habilitadaEnCaja.push_back(Habilitada(f)); };
+        r.AlMostrarse = [&](const CajaMensaje&) { habilitadaEnCaja.push_back(prueba::Habilitada(f)); };
         ASSERT_TRUE(prueba::CargaYMuestra(f));
         auto a = prueba::Anota(modComun::ObjLibMKRA);
         f.mkeFecha(0).Text(desde);
         f.mkeFecha(1).Text(hasta);
-        f.cmdProceder->click();
+        prueba::Clic(f.cmdProceder);
         ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
         EXPECT_EQ(a->Llamadas, std::vector<Llamada>{});  // no focus moved into a box on the way
         const CajaMensaje& fin = r.Cajas()[1];
         EXPECT_EQ(fin.texto, "Proceso terminado");
-        EXPECT_EQ(fin.icono, QMessageBox::Information);
+        EXPECT_EQ(fin.icono, prueba::Icono::Informacion);
         EXPECT_EQ(fin.botones, std::vector<std::string>{"Aceptar"});
         EXPECT_EQ(habilitadaEnCaja, (std::vector<bool>{true, true}));
         ASSERT_FALSE(f.habilitada.empty());
@@ -564,12 +459,11 @@ TEST_F(Ventana, SiCopiaConLaVentanaApagadaYTermina) {
 }
 
 // The darkest colour of a picture: the core of its text.
-QRgb masOscuro(const QImage& imagen) {
-    const QImage i = imagen.convertToFormat(QImage::Format_RGB32);
-    QRgb oscuro = qRgb(255, 255, 255);
-    for (int y = 0; y < i.height(); ++y)
-        for (int x = 0; x < i.width(); ++x)
-            if (qGray(i.pixel(x, y)) < qGray(oscuro)) oscuro = i.pixel(x, y);
+uint32_t masOscuro(const prueba::Imagen& imagen) {
+    auto gris = [](uint32_t c) { return ((c >> 16 & 0xFF) * 11 + (c >> 8 & 0xFF) * 16 + (c & 0xFF) * 5) / 32; };
+    uint32_t oscuro = 0xFFFFFF;
+    for (uint32_t c : imagen.pixeles)
+        if (gris(c) < gris(oscuro)) oscuro = c;
     return oscuro;
 }
 
@@ -577,14 +471,14 @@ QRgb masOscuro(const QImage& imagen) {
 // window: nothing reaches it, and the progress keeps the text colour.
 class VentanaTocada : public frmPrincipal {
 public:
-    std::vector<QRgb> colorDelProgreso;
+    std::vector<uint32_t> colorDelProgreso;
     void DoEvents() override {
-        if (!Label1->text().isEmpty()) colorDelProgreso.push_back(masOscuro(Label1->grab().toImage()));
-        QTest::keyClicks(&mkeFecha(0), "1");
-        QTest::mouseClick(&mkeFecha(1), Qt::LeftButton);
-        QTest::keyClick(&mkeFecha(1), Qt::Key_Delete);
-        QTest::mouseClick(cmdProceder, Qt::LeftButton);
-        QTest::keyClick(this, Qt::Key_P, Qt::AltModifier);
+        if (!Label1->Caption().empty()) colorDelProgreso.push_back(masOscuro(prueba::Foto(prueba::De(*Label1))));
+        prueba::Teclea("1");
+        prueba::ClicEn(prueba::De(mkeFecha(1)));
+        prueba::Pulsa(prueba::Tecla::Suprimir);
+        prueba::ClicEn(cmdProceder);
+        prueba::PulsaAlt('p');
         frmPrincipal::DoEvents();
     }
 };
@@ -599,13 +493,12 @@ TEST_F(Ventana, DuranteLaCopiaNadaEntraYElProgresoSeLee) {
     f.mkeFecha(1).Text("06/03/2010");
     f.mkeFecha(1).SetFocus();
     auto a = prueba::Anota(modComun::ObjLibMKRA);
-    f.cmdProceder->click();
+    prueba::Clic(f.cmdProceder);
     EXPECT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
     EXPECT_EQ(a->Llamadas, std::vector<prueba::LibMKRAAnotador::Llamada>{});
     EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
     EXPECT_EQ(f.mkeFecha(1).Text(), "06/03/2010");
-    const QRgb texto = f.palette().color(QPalette::Active, QPalette::WindowText).rgb();
-    EXPECT_EQ(f.colorDelProgreso, std::vector<QRgb>(2, texto));
+    EXPECT_EQ(f.colorDelProgreso, std::vector<uint32_t>(2, prueba::ColorDelTexto(f)));
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "2");
 }
 
@@ -619,13 +512,13 @@ TEST_F(Ventana, CerrarDuranteLaCopiaTerminaAhi) {
     ASSERT_TRUE(prueba::CargaYMuestra(f));
     f.mkeFecha(0).Text("05/03/2010");
     f.mkeFecha(1).Text("06/03/2010");
-    f.cmdProceder->click();
+    prueba::Clic(f.cmdProceder);
     EXPECT_EQ(r.Titulos(), std::vector<std::string>{"Proceder"});
     EXPECT_EQ(EstadoFin(), 4);  // the copy did not finish
     EXPECT_TRUE(modComun::ObjLibMKRA.Vacio());
     // Nothing ran after the end: the ticket's insert, enabling the window.
     EXPECT_EQ(prueba::Escalar(inicio.Espejo()->Mysql(), "SELECT COUNT(*) FROM tickets"), "0");
-    EXPECT_FALSE(Habilitada(f));
+    EXPECT_FALSE(prueba::Habilitada(f));
 }
 
 TEST_F(Ventana, CadaTeclaLlegaUnaVezALaUtilidad) {
@@ -633,7 +526,7 @@ TEST_F(Ventana, CadaTeclaLlegaUnaVezALaUtilidad) {
     prueba::Respondedor r;
     frmPrincipal f;
     ASSERT_TRUE(prueba::CargaYMuestra(f));
-    ASSERT_EQ(foco(), &f.mkeFecha(0));
+    ASSERT_EQ(foco(), prueba::De(f.mkeFecha(0)));
     auto a = prueba::Anota(modComun::ObjLibMKRA);
     std::vector<Llamada> esperadas;
     auto digitos = [&](const char* texto) {
@@ -641,49 +534,50 @@ TEST_F(Ventana, CadaTeclaLlegaUnaVezALaUtilidad) {
             esperadas.push_back(LibMKRAAnotador::TeclasDe(*c, *c));
             esperadas.push_back(LibMKRAAnotador::EnterDe(*c, *c));
         }
-        teclea(texto);
+        prueba::Teclea(texto);
     };
 
-    teclea("a");  // a letter the mask refuses
+    prueba::Teclea("a");  // a letter the mask refuses
     esperadas.push_back(LibMKRAAnotador::TeclasDe('A', 'A'));
     esperadas.push_back(LibMKRAAnotador::EnterDe('a', 'a'));
     EXPECT_EQ(f.mkeFecha(0).Text(), "__/__/____");
     digitos("05032010");
     EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
 
-    pulsa(Qt::Key_Return);  // Enter moves on; the box does not act on it
+    prueba::Pulsa(prueba::Tecla::Intro);  // Enter moves on; the box does not act on it
     esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
     esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
     esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
-    EXPECT_EQ(foco(), &f.mkeFecha(1));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(1)));
     EXPECT_EQ(f.mkeFecha(0).Text(), "05/03/2010");
 
     digitos("10032010");
     EXPECT_EQ(f.mkeFecha(1).Text(), "10/03/2010");
 
-    pulsa(Qt::Key_Up);  // back to the start box, its text selected
+    prueba::Pulsa(prueba::Tecla::Arriba);  // back to the start box, its text selected
     esperadas.push_back(LibMKRAAnotador::TeclasDe(38, 0));
     esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
-    EXPECT_EQ(f.mkeFecha(0).selectedText(), "05/03/2010");
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
+    EXPECT_EQ(f.mkeFecha(0).SelStart(), 0);
+    EXPECT_EQ(f.mkeFecha(0).SelLength(), 10);
 
-    pulsa(Qt::Key_Down);
+    prueba::Pulsa(prueba::Tecla::Abajo);
     esperadas.push_back(LibMKRAAnotador::TeclasDe(40, 0));
     esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 1)));
-    EXPECT_EQ(foco(), &f.mkeFecha(1));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(1)));
 
-    pulsa(Qt::Key_Left);  // a key the utility leaves alone: the box moves its cursor
+    prueba::Pulsa(prueba::Tecla::Izquierda);  // a key the utility leaves alone: the box moves its cursor
     esperadas.push_back(LibMKRAAnotador::TeclasDe(37, 37));
-    EXPECT_FALSE(f.mkeFecha(1).hasSelectedText());
+    EXPECT_EQ(f.mkeFecha(1).SelLength(), 0);
 
-    pulsa(Qt::Key_Return);
+    prueba::Pulsa(prueba::Tecla::Intro);
     esperadas.push_back(LibMKRAAnotador::TeclasDe(13, 13));
     esperadas.push_back(LibMKRAAnotador::EnterDe(13, 0));
     EXPECT_EQ(foco(), f.cmdProceder);
 
-    QTest::mouseClick(&f.mkeFecha(0), Qt::LeftButton);  // the operator's own focus move
+    prueba::ClicEn(prueba::De(f.mkeFecha(0)));  // the operator's own focus move
     esperadas.push_back(LibMKRAAnotador::ResaltaDe(caja(f, 0)));
-    EXPECT_EQ(foco(), &f.mkeFecha(0));
+    EXPECT_EQ(foco(), prueba::De(f.mkeFecha(0)));
 
     EXPECT_EQ(a->Llamadas, esperadas);
     EXPECT_TRUE(r.Cajas().empty());

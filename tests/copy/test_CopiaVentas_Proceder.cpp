@@ -1,9 +1,6 @@
-// The copy as the operator starts it: the real main window on the offscreen
-// platform, the Proceed button, the real message boxes answered here.
+// The copy as the operator starts it: the real main window, the Proceed
+// button, the real message boxes answered here.
 #include <gtest/gtest.h>
-
-#include <QPushButton>
-#include <QTimer>
 
 #include <set>
 
@@ -11,7 +8,6 @@
 
 #include "frmPrincipal.h"
 #include "platform/gui/Fin.h"
-#include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/Ventanas.h"
 #include "tests/apoyo/FixturaVentas.h"
@@ -36,11 +32,20 @@ std::string Ventas() {
 // Tickets 2 to 7 are the March ones.
 const std::string EnMarzo[] = {"Id BETWEEN 2 AND 7", "IdTicket BETWEEN 2 AND 7", "Id BETWEEN 21 AND 73"};
 
-// What the window shows at every pass of the event loop while the copy runs.
+// What the window shows each time the copy lets events in.
 struct Vistazo {
     bool etiquetaVisible;
     bool ventanaHabilitada;
     std::string leyenda;
+};
+
+class VentanaMirada : public frmPrincipal {
+public:
+    std::function<void()> AlDejarPasar;
+    void DoEvents() override {
+        if (AlDejarPasar) AlDejarPasar();
+        frmPrincipal::DoEvents();
+    }
 };
 
 class CopiaVentasProceder : public PruebaVentana {
@@ -59,7 +64,7 @@ protected:
     // The window as the start-up leaves it (component objects, both
     // connections' data, the date boxes prepared), shown, the range typed
     // in; then Proceed.
-    void Procede(frmPrincipal& f, const std::function<void()>& ajustes = {}) {
+    void Procede(VentanaMirada& f, const std::function<void()>& ajustes = {}) {
         modComun::ObjLibMKRA = UtileriaReal();
         modComun::BaseOrigen = BaseReal(origen.Nombre());
         f.BaseEspejo() = BaseReal(espejo.Nombre());
@@ -69,14 +74,13 @@ protected:
         ASSERT_TRUE(Activa(f));
         f.mkeFecha(0).Text("01/03/2010");
         f.mkeFecha(1).Text("31/03/2010");
-        QTimer mirador;
-        QObject::connect(&mirador, &QTimer::timeout, [&] {
-            if (!f.Label1->isVisible() && plataforma::Habilitada(f)) return;
-            vistazos.push_back({f.Label1->isVisible(), plataforma::Habilitada(f), f.Label1->Caption()});
+        f.AlDejarPasar = [&] {
+            const bool visible = Visible(De(*f.Label1));
+            if (!visible && Habilitada(f)) return;
+            vistazos.push_back({visible, Habilitada(f), f.Label1->Caption()});
             if (alVistazo) alVistazo(vistazos.back());
-        });
-        mirador.start(0);
-        f.cmdProceder->click();
+        };
+        Clic(f.cmdProceder);
     }
 
     std::vector<std::string> Espejo(const std::string& tabla) {
@@ -86,12 +90,12 @@ protected:
 
 TEST_F(CopiaVentasProceder, CopiaElRangoConLaLeyendaYTerminaElPrograma) {
     Respondedor r({"Sí", "Aceptar"});
-    frmPrincipal f;
+    VentanaMirada f;
     Procede(f);
 
     ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
     EXPECT_EQ(r.Cajas()[1].texto, "Proceso terminado");
-    EXPECT_EQ(r.Cajas()[1].icono, QMessageBox::Information);
+    EXPECT_EQ(r.Cajas()[1].icono, Icono::Informacion);
     EXPECT_TRUE(plataforma::ProcesoTerminado());
     EXPECT_EQ(plataforma::EstadoFin(), 0);
     for (int t = 0; t < 3; ++t)
@@ -110,18 +114,18 @@ TEST_F(CopiaVentasProceder, CopiaElRangoConLaLeyendaYTerminaElPrograma) {
                             "Ticket 293\rFecha: 31/mar/2010\r1 de 6", "Ticket 294\rFecha: 25/mar/2010\r2 de 6",
                             "Ticket 295\rFecha: 20/mar/2010\r3 de 6", "Ticket 296\rFecha: 15/mar/2010\r4 de 6",
                             "Ticket 297\rFecha: 05/mar/2010\r5 de 6", "Ticket 298\rFecha: 01/mar/2010\r6 de 6"}));
-    EXPECT_FALSE(f.Label1->isVisible());
+    EXPECT_FALSE(Visible(De(*f.Label1)));
     EXPECT_EQ(f.Label1->Caption(), "");
 }
 
 TEST_F(CopiaVentasProceder, OrigenQueNoConectaSeAvisaAntesDelFin) {
     Respondedor r({"Sí", "Aceptar", "Aceptar"});
-    frmPrincipal f;
+    VentanaMirada f;
     Procede(f, [] { modComun::BaseOrigen->BaseDatos("no_existe_tarvelo"); });
 
     ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error de conexión", "Fin"}));
     const CajaMensaje& aviso = r.Cajas()[1];
-    EXPECT_EQ(aviso.icono, QMessageBox::Critical);
+    EXPECT_EQ(aviso.icono, Icono::Critico);
     EXPECT_EQ(aviso.botones, (std::vector<std::string>{"Aceptar"}));
     EXPECT_NE(aviso.texto.find("ORIGEN"), std::string::npos) << aviso.texto;
     EXPECT_NE(aviso.texto.find("no_existe_tarvelo"), std::string::npos) << aviso.texto;
@@ -132,7 +136,7 @@ TEST_F(CopiaVentasProceder, OrigenQueNoConectaSeAvisaAntesDelFin) {
         << aviso.texto;
     EXPECT_EQ(plataforma::EstadoFin(), 3);  // nothing was copied
     for (auto t : TablasVentas) EXPECT_TRUE(Espejo(t).empty()) << t;
-    EXPECT_FALSE(f.Label1->isVisible());
+    EXPECT_FALSE(Visible(De(*f.Label1)));
 }
 
 // A table missing from one database: the report names that database, its
@@ -155,7 +159,7 @@ TEST_F(CopiaVentasProceder, ElInformeDiceDeQueBaseVieneElError) {
         LimpiaEstado();
         c.donde->Ejecuta(std::string("DROP TABLE ") + c.tabla);
         Respondedor r({"Sí", "Aceptar"});
-        frmPrincipal f;
+        VentanaMirada f;
         Procede(f);
         ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
         const std::string& texto = r.Cajas()[1].texto;
@@ -176,7 +180,7 @@ TEST_F(CopiaVentasProceder, ElInformeDiceDeQueBaseVieneElError) {
 // first query is refused, and the report says where the name goes.
 TEST_F(CopiaVentasProceder, BaseDelEspejoEnBlanco) {
     Respondedor r({"Sí", "Aceptar"});
-    frmPrincipal f;
+    VentanaMirada f;
     Procede(f, [&] { f.BaseEspejo()->BaseDatos(""); });
     ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
     const std::string& texto = r.Cajas()[1].texto;
@@ -199,7 +203,7 @@ TEST_F(CopiaVentasProceder, EspejoSinPermisoDeInsertar) {
     Ejecuta(admin.get(), "CREATE USER " + quien + " IDENTIFIED BY 'lee'");
     Ejecuta(admin.get(), "GRANT SELECT ON `" + espejo.Nombre() + "`.* TO " + quien);
     Respondedor r({"Sí", "Aceptar"});
-    frmPrincipal f;
+    VentanaMirada f;
     Procede(f, [&] {
         f.BaseEspejo()->Usuario(cuenta);
         f.BaseEspejo()->Contrasena("lee");
@@ -232,11 +236,11 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
     };
     {
         Respondedor r({"Sí", "Aceptar"});
-        frmPrincipal f;
+        VentanaMirada f;
         Procede(f);
         EXPECT_EQ(matadas, 1);
         ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Error en tiempo de ejecución"}));
-        EXPECT_EQ(r.Cajas()[1].icono, QMessageBox::Critical);
+        EXPECT_EQ(r.Cajas()[1].icono, Icono::Critico);
         // Which database, and that running the range again completes the copy.
         const std::string& texto = r.Cajas()[1].texto;
         EXPECT_NE(texto.find("\n\nBase de datos ESPEJO (servidor «" + Servidor().servidor + "», base de datos «" +
@@ -246,8 +250,8 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
                   std::string::npos)
             << texto;
         EXPECT_EQ(plataforma::EstadoFin(), 1);
-        EXPECT_FALSE(plataforma::Habilitada(f));
-        EXPECT_TRUE(f.Label1->isVisible());
+        EXPECT_FALSE(Habilitada(f));
+        EXPECT_TRUE(Visible(De(*f.Label1)));
         EXPECT_NE(f.Label1->Caption().find("\r4 de 6"), std::string::npos);
     }
     // Whole rows of the first three tickets (7, 6, 5 in Venta order), nothing more.
@@ -260,7 +264,7 @@ TEST_F(CopiaVentasProceder, ConexionDelEspejoPerdidaTerminaConElInformeDeError) 
     vistazos.clear();
     alVistazo = nullptr;
     Respondedor r({"Sí", "Aceptar"});
-    frmPrincipal f;
+    VentanaMirada f;
     Procede(f);
     ASSERT_EQ(r.Titulos(), (std::vector<std::string>{"Proceder", "Fin"}));
     for (int t = 0; t < 3; ++t)

@@ -2,15 +2,15 @@
 // point-of-sale installation "beside the executable" is its file alone.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-
 #include <filesystem>
 #include <sstream>
 
 #include "frmPrincipal.h"
 #include "platform/Automatizacion.h"
+#include "platform/Biblioteca.h"
 #include "platform/Error.h"
 #include "platform/Proceso.h"
+#include "platform/Ruta.h"
 #include "platform/gui/Fin.h"
 #include "startup/DatosTarvelo.h"
 #include "startup/modComun.h"
@@ -29,6 +29,7 @@ struct Datos {
 };
 Datos De(mktv5::BasesDD& b) { return {b.Servidor(), b.Usuario(), b.Contrasena(), b.Puerto()}; }
 
+const std::string Sep(1, plataforma::SeparadorCarpeta);
 const std::string UsuarioDefecto = COPIAVENTAS_USUARIO_DEFECTO;
 const std::string ClaveDefecto = COPIAVENTAS_CLAVE_DEFECTO;
 
@@ -39,7 +40,7 @@ protected:
         // The component library stays in the build's bin folder.
         plataforma::FijaCarpetaComponentes(CARPETA_COMPONENTES);
         Exe = plataforma::CarpetaEjecutable();
-        JuntoAlPrograma = Exe + "/tarvelo.conf";
+        JuntoAlPrograma = Exe + Sep + "tarvelo.conf";
         std::filesystem::remove(JuntoAlPrograma);
         RutaIni = carpeta_ / "copiaventas.ini";
         Otra = carpeta_ / "tarvelo";
@@ -110,7 +111,7 @@ TEST_F(DatosTarvelo, SinArchivoYLaInstalacionJuntoAlPrograma) {
     EscribeArchivo(JuntoAlPrograma, "servidor=caja1\n");
     ASSERT_TRUE(modComun::IniciaEntorno(RutaIni));
     EXPECT_TRUE(Mensajes().empty());
-    EXPECT_EQ(LeeArchivo(RutaIni), "[Conexión]\nRuta de Tarvelo=" + Exe + "\n");
+    EXPECT_EQ(LeeArchivo(RutaIni), prueba::ComoArchivoNuevo("[Conexión]\nRuta de Tarvelo=" + Exe + "\n"));
     EXPECT_EQ(std::filesystem::current_path().string(), Exe);
     EXPECT_EQ(De(*modComun::BaseOrigen), (Datos{"caja1", UsuarioDefecto, ClaveDefecto, 3306}));
 }
@@ -119,15 +120,15 @@ TEST_F(DatosTarvelo, SinArchivoYLaInstalacionJuntoAlPrograma) {
 // executable's folder, nothing else is touched, and once the operator puts
 // the right folder in the file the next start finds it.
 TEST_F(DatosTarvelo, SinArchivoYLaInstalacionEnOtraCarpeta) {
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     EscribeArchivo(almacen, "servidor=caja2\n");
     EXPECT_FALSE(modComun::IniciaEntorno(RutaIni));
     ASSERT_EQ(Mensajes().size(), 1u);
     EXPECT_EQ(Mensajes()[0].titulo, "Atención");
     EXPECT_EQ(Mensajes()[0].texto, Atencion(RutaIni, Exe));
-    EXPECT_EQ(Mensajes()[0].icono, QMessageBox::Critical);
+    EXPECT_EQ(Mensajes()[0].icono, prueba::Icono::Critico);
     EXPECT_EQ(Mensajes()[0].botones, std::vector<std::string>{"Aceptar"});
-    EXPECT_EQ(LeeArchivo(RutaIni), "[Conexión]\nRuta de Tarvelo=" + Exe + "\n");
+    EXPECT_EQ(LeeArchivo(RutaIni), prueba::ComoArchivoNuevo("[Conexión]\nRuta de Tarvelo=" + Exe + "\n"));
     EXPECT_EQ(LeeArchivo(almacen), "servidor=caja2\n");
     auto nuevo = prueba::Crea<mktv5::BasesDD>("BasesDD");
     EXPECT_EQ(De(*modComun::BaseOrigen), De(*nuevo));
@@ -144,7 +145,7 @@ TEST_F(DatosTarvelo, SinArchivoYLaInstalacionEnOtraCarpeta) {
 // The folder is used, and shown, without its surrounding spaces; the marker
 // of the settings file means nothing here.
 TEST_F(DatosTarvelo, RutaDeTarveloLeidaSinEspacios) {
-    EscribeArchivo(Otra + "/tarvelo.conf", "servidor=caja3\n");
+    EscribeArchivo(Otra + Sep + "tarvelo.conf", "servidor=caja3\n");
     ApuntaAOtra("   ");
     ASSERT_TRUE(modComun::IniciaEntorno(RutaIni));
     EXPECT_EQ(modComun::BaseOrigen->Servidor(), "caja3");
@@ -167,7 +168,7 @@ TEST_F(DatosTarvelo, RutaDeTarveloLeidaSinEspacios) {
 
 // The store before and after one start, and what BaseOrigen then holds.
 TEST_F(DatosTarvelo, EntradasDelAlmacen) {
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     const std::string usuario = "MySQLUsuario=" + Cifra("cajero") + "\n";
     const std::string clave = "MySQLPassword=" + Cifra("clave1") + "\n";
     const std::string resto = "MySQLServer=caja1\n" + usuario + clave;
@@ -213,7 +214,7 @@ TEST_F(DatosTarvelo, EntradasDelAlmacen) {
 // A blank "MySQLServer" from a blank "servidor" is filled in again at the
 // next start, once "servidor" has a value.
 TEST_F(DatosTarvelo, MySQLServerEnBlancoSeRellenaEnElSiguienteArranque) {
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     ApuntaAOtra();
     EscribeArchivo(almacen, "servidor=\n");
     ASSERT_TRUE(modComun::IniciaEntorno(RutaIni));
@@ -230,7 +231,7 @@ TEST_F(DatosTarvelo, MySQLServerEnBlancoSeRellenaEnElSiguienteArranque) {
 // A "MySQLPuerto" that passes the number test but is no 32-bit integer: the
 // error names the key, the store file and the text.
 TEST_F(DatosTarvelo, MySQLPuertoQueNoConvierte) {
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     struct Caso {
         std::string valor;
         int32_t numero;
@@ -275,7 +276,7 @@ struct Grabados {
 
 // Every test of the store with a fresh read, then the load, in their order.
 TEST_F(DatosTarvelo, OrdenDeLasLlamadasAlAlmacen) {
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     const std::vector<std::string> carga = {"Datos MySQLPassword", "Datos MySQLUsuario",
                                             "Datos MySQLPuerto", "Datos MySQLServer"};
     ApuntaAOtra();
@@ -325,7 +326,7 @@ TEST_F(DatosTarvelo, EscrituraDeLaRutaQueNoSeQueda) {
 namespace {
 // The window composes the settings path itself: beside this test, named after it.
 std::string RutaIniDeLaVentana() {
-    return plataforma::CarpetaEjecutable() + "/" + plataforma::NombreBaseEjecutable() + ".ini";
+    return plataforma::CarpetaEjecutable() + Sep + plataforma::NombreBaseEjecutable() + ".ini";
 }
 } // namespace
 
@@ -337,7 +338,7 @@ TEST_F(DatosTarvelo, ArranqueCompletoPorLaVentana) {
     EscribeArchivo(rutaIni, "[Conexión]\nRuta de Tarvelo=" + Otra +
                                 "\n\n[Origen]\nBase de datos=ventas_tpv\nPassw=clave-del-archivo\n");
     // Enciphering makes the key file beside the component library when missing.
-    const std::string almacen = Otra + "/tarvelo.conf";
+    const std::string almacen = Otra + Sep + "tarvelo.conf";
     EscribeArchivo(almacen, "MySQLPuerto=3307\nMySQLServer=caja1\nMySQLUsuario=" + Cifra("cajero") +
                                 "\nMySQLPassword=" + Cifra("clave1") + "\nservidor=caja1\n");
     const std::string antesAlmacen = *LeeArchivo(almacen);
@@ -369,12 +370,12 @@ TEST_F(DatosTarvelo, ArranqueCompletoPorLaVentana) {
 TEST_F(DatosTarvelo, ArranqueConArchivosDeWindows) {
     const std::string rutaIni = RutaIniDeLaVentana();
     const std::string carpeta = carpeta_ / "Tarvelo Año";
-    std::filesystem::create_directory(carpeta);
-    const std::string antesIni = "[Conexi\xF3n]\r\nRuta de Tarvelo=" + carpeta_.Ruta() +
-                                 "/Tarvelo A\xF1o\r\n\r\n[Origen]\r\nBase de datos=ventas_tpv\r\n"
+    std::filesystem::create_directory(plataforma::Ruta(carpeta));
+    const std::string antesIni = "[Conexi\xF3n]\r\nRuta de Tarvelo=" + carpeta_.Ruta() + Sep +
+                                 "Tarvelo A\xF1o\r\n\r\n[Origen]\r\nBase de datos=ventas_tpv\r\n"
                                  "Passw=clave-del-archivo\r\n";
     EscribeArchivo(rutaIni, antesIni);
-    const std::string almacen = carpeta + "/tarvelo.conf";
+    const std::string almacen = carpeta + Sep + "tarvelo.conf";
     const std::string antesAlmacen = "# Configuraci\xF3n\r\nMySQLPuerto=3307\r\nMySQLUsuario=" +
                                      Cifra("cajero") + "\r\nMySQLPassword=" + Cifra("clave1") +
                                      "\r\nservidor=caja\xF1" "a\r\n";
@@ -404,7 +405,7 @@ TEST_F(DatosTarvelo, CredencialQueNoSeDescifraNombraSuEntrada) {
         OlvidaMensajes();
         EscribeArchivo(rutaIni, "[Conexión]\nRuta de Tarvelo=" + Otra + "\n");
         const std::string buena = entrada == "MySQLPassword" ? "MySQLUsuario" : "MySQLPassword";
-        EscribeArchivo(Otra + "/tarvelo.conf", "servidor=caja1\n" + entrada + "=v1:AAAA\n" + buena + "=" +
+        EscribeArchivo(Otra + Sep + "tarvelo.conf", "servidor=caja1\n" + entrada + "=v1:AAAA\n" + buena + "=" +
                                                    Cifra("x") + "\n");
         frmPrincipal f;
         EXPECT_FALSE(prueba::CargaYMuestra(f));
@@ -417,7 +418,8 @@ TEST_F(DatosTarvelo, CredencialQueNoSeDescifraNombraSuEntrada) {
         EXPECT_TRUE(texto.ends_with(".\n\nBorre la entrada " + entrada +
                                     " del almacén de Tarvelo (tarvelo.conf) para que el programa la vuelva a "
                                     "rellenar, o escríbala de nuevo; el archivo de clave mktv5.key debe ir "
-                                    "siempre con la instalación, junto a libmktv5.so (también en sus copias y "
+                                    "siempre con la instalación, junto a " +
+                                    plataforma::biblioteca::Archivo("mktv5") + " (también en sus copias y "
                                     "traslados): sin él no se pueden leer las credenciales cifradas.\n\nEl "
                                     "programa se cerrará."))
             << texto;
@@ -432,14 +434,14 @@ TEST_F(DatosTarvelo, PuertoVacioTerminaElArranquePorLaVentana) {
     const std::string antes = "[Conexión]\nRuta de Tarvelo=" + Otra +
                               "\n[Origen]\nBase de datos=ventas_tpv\nPuerto=DATO VACÍO\n";
     EscribeArchivo(rutaIni, antes);
-    EscribeArchivo(Otra + "/tarvelo.conf", "servidor=caja1\n");
+    EscribeArchivo(Otra + Sep + "tarvelo.conf", "servidor=caja1\n");
 
     frmPrincipal f;
     EXPECT_FALSE(prueba::CargaYMuestra(f));
-    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(prueba::Visible(prueba::De(f)));
     EXPECT_EQ(plataforma::EstadoFin(), 1);
     ASSERT_EQ(Mensajes().size(), 1u);
-    EXPECT_EQ(Mensajes()[0].icono, QMessageBox::Critical);
+    EXPECT_EQ(Mensajes()[0].icono, prueba::Icono::Critico);
     EXPECT_EQ(Mensajes()[0].texto,
               "Se ha producido el error nº 13:\nLa clave \"Puerto\" de la sección \"Origen\" del "
               "archivo de configuración (" + rutaIni + ") está vacía o tiene \"DATO VACÍO\". Escriba en "

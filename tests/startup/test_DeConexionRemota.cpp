@@ -3,6 +3,7 @@
 #include "components/BasesDD.h"
 #include "components/DeMonedas.h"
 #include "components/libMKRA.h"
+#include "platform/Biblioteca.h"
 #include "platform/gui/Fin.h"
 #include "tests/apoyo/Ventanas.h"
 
@@ -41,7 +42,8 @@ TEST_F(CreaObjetoPrueba, FalloAvisaYNoTocaElContenedor) {
          "Error nº 13, No coinciden los tipos\nIntentanto crear \"mktv5.DeMonedas\""},
         {"clase que no existe", "NoHay", "mktv5", false,
          "Error nº 429, No se puede crear el objeto \"mktv5.NoHay\": la biblioteca de "
-         "componentes libmktv5.so no tiene la clase NoHay\nIntentanto crear \"mktv5.NoHay\""},
+         "componentes " + plataforma::biblioteca::Archivo("mktv5") +
+             " no tiene la clase NoHay\nIntentanto crear \"mktv5.NoHay\""},
     };
     for (bool lleno : {false, true}) {
         for (const auto& c : casos) {
@@ -57,7 +59,7 @@ TEST_F(CreaObjetoPrueba, FalloAvisaYNoTocaElContenedor) {
             ASSERT_EQ(r.Cajas().size(), 1u);
             EXPECT_EQ(r.Cajas()[0].titulo, "Alerta");
             EXPECT_EQ(r.Cajas()[0].texto, c.texto);
-            EXPECT_EQ(r.Cajas()[0].icono, QMessageBox::Critical);
+            EXPECT_EQ(r.Cajas()[0].icono, prueba::Icono::Critico);
             EXPECT_EQ(r.Cajas()[0].botones, std::vector<std::string>{"Aceptar"});
             EXPECT_FALSE(plataforma::ProcesoTerminado());
         }

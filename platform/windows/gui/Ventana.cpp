@@ -28,10 +28,11 @@ HWND control(const wchar_t* clase, DWORD estilo, HWND padre, int id, int x, int 
     return c;
 }
 
-// The window the dialog keys act in: the active top-level one.
+// The window the dialog keys act in: the active top-level one, unless it
+// is disabled and so takes no input (its access keys included).
 bool teclaDeDialogo(MSG& m) {
     HWND activa = GetActiveWindow();
-    return activa && IsDialogMessageW(activa, &m);
+    return activa && IsWindowEnabled(activa) && IsDialogMessageW(activa, &m);
 }
 } // namespace
 

@@ -1,13 +1,9 @@
 #include "platform/gui/Fin.h"
 
-#include <QMetaObject>
-#include <QTimer>
-
 #include <new>
 #include <stdexcept>
 
 #include "platform/Error.h"
-#include "platform/gui/Interfaz.h"
 #include "platform/gui/MsgBox.h"
 #include "tests/apoyo/Ventanas.h"
 
@@ -45,7 +41,7 @@ TEST_F(FinPrueba, ErrorNoAtrapadoSeInformaYTermina) {
         EXPECT_EQ(r.Cajas()[0].titulo, "Error en tiempo de ejecución");
         EXPECT_EQ(r.Cajas()[0].texto,
                   "Se ha producido el error nº " + c.numero + ":\n" + c.descripcion + "\n\nEl programa se cerrará.");
-        EXPECT_EQ(r.Cajas()[0].icono, QMessageBox::Critical);
+        EXPECT_EQ(r.Cajas()[0].icono, prueba::Icono::Critico);
         EXPECT_EQ(r.Cajas()[0].botones, std::vector<std::string>{"Aceptar"});
         EXPECT_TRUE(ProcesoTerminado());
         EXPECT_EQ(EstadoFin(), 1);
@@ -66,20 +62,19 @@ TEST_F(FinPrueba, TrasElFinNingunManejadorCorre) {
 TEST_F(FinPrueba, FinDentroDeUnPasoDeEventosNoDejaSeguir) {
     const std::function<void()> esperas[] = {
         [] { MsgBox("espera", vb::OKOnly, "T"); },
-        [] { DoEvents(); },
+        [] { prueba::DoEvents(); },
     };
     for (const auto& espera : esperas) {
         ReiniciaFin();
         bool despues = false;
         EjecutaManejador([&] {
-            QMetaObject::invokeMethod(
-                qApp, [] { EjecutaManejador([] { End(4); }); }, Qt::QueuedConnection);
+            prueba::Encola([] { EjecutaManejador([] { End(4); }); });
             espera();
             despues = true;
         });
         EXPECT_FALSE(despues);
         EXPECT_EQ(EstadoFin(), 4);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(prueba::HayCaja());
     }
 }
 
