@@ -104,10 +104,10 @@ class Escritorio:
             time.sleep(0.05)
 
     # --- the program ---------------------------------------------------
-    def arranca(self, programa, **extra):
+    def arranca(self, programa, *argumentos, **extra):
         """Starts the installed program as a desktop launcher would."""
         salida = open(os.path.join(self.temporal.name, f"salida-{len(self.procesos)}.txt"), "w+b")
-        p = subprocess.Popen([programa], cwd="/", env=self.entorno(**extra),
+        p = subprocess.Popen([programa, *argumentos], cwd="/", env=self.entorno(**extra),
                              stdout=salida, stderr=subprocess.STDOUT, start_new_session=True)
         p.salida = salida
         self.procesos.append(p)

@@ -34,20 +34,39 @@ USUARIO_DEFECTO = os.environ.get("CV_E2E_USUARIO_DEFECTO", "root")
 
 
 class ProgramaInstalado(unittest.TestCase):
+    PROGRAMA = "copiaventas"  # in the installed folder
+
     def setUp(self):
         instalado = os.environ.get("CV_E2E_INSTALADO")
-        if not instalado or not os.path.isfile(os.path.join(instalado, "copiaventas")):
+        if not instalado or not os.path.isfile(os.path.join(instalado, self.PROGRAMA)):
             self.fail("falta el programa instalado (CV_E2E_INSTALADO): ejecute las pruebas con scripts/test")
         self.servidor = apoyo.Servidor()
         self.addCleanup(self.servidor.cierra)
-        self.carpetas = apoyo.Carpetas(instalado)
+        self.carpetas = apoyo.Carpetas(instalado, programa=self.PROGRAMA)
         self.addCleanup(self.carpetas.borra)
         nombre = f"cv_e2e_{self._testMethodName.split('_')[1]}_{os.getpid()}"
         self.origen, self.espejo, self.limpia = nombre + "_origen", nombre + "_espejo", nombre + "_limpia"
         for b in (self.origen, self.espejo, self.limpia):
             self.addCleanup(self.servidor.borra_base, b)
-        self.escritorio = Escritorio().__enter__()
+        self.escritorio = self.nuevo_escritorio().__enter__()
         self.addCleanup(self.escritorio.__exit__, None, None, None)
+
+    # --- what depends on the system ------------------------------------
+    def nuevo_escritorio(self):
+        return Escritorio()
+
+    def orden(self):
+        """The command that starts the program."""
+        return [self.carpetas.programa]
+
+    def ruta(self, carpeta):
+        """A folder as the program names it in its settings."""
+        return carpeta
+
+    def cierra(self, ventana):
+        """The title bar's close button: under load openbox now and then lets
+        a synthetic Alt+F4 go by."""
+        self.escritorio.pulsa_cerrar(ventana)
 
     # --- set-ups -------------------------------------------------------
     def bases_de_venta(self, tickets=240):
@@ -66,13 +85,13 @@ class ProgramaInstalado(unittest.TestCase):
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
-            "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
+            "Conexión": {"Ruta de Tarvelo": self.ruta(self.carpetas.tarvelo)},
             "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
     def arranca(self):
-        self.programa = self.escritorio.arranca(self.carpetas.programa)
+        self.programa = self.escritorio.arranca(*self.orden())
         self.addCleanup(self._termina)
         return self.programa
 
@@ -307,7 +326,7 @@ class ProgramaInstalado(unittest.TestCase):
         # Once the first tickets are in, the title bar's close button.
         e._espera(lambda: self.servidor.cuenta(self.espejo, "tickets") > 0, 60,
                   "la copia no empieza", self.programa)
-        e.pulsa_cerrar(ventana)
+        self.cierra(ventana)
         self.termina_con(4)
         self.assertEqual(e.ventanas("Fin"), [])
         copiados = self.servidor.cuenta(self.espejo, "tickets")
@@ -345,7 +364,7 @@ class ProgramaInstalado(unittest.TestCase):
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
-            "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
+            "Conexión": {"Ruta de Tarvelo": self.ruta(self.carpetas.tarvelo)},
             "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
@@ -377,7 +396,7 @@ class ProgramaInstalado(unittest.TestCase):
             e.activa(ventana)
         for t in apoyo.TABLAS:
             self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
-        e.pulsa_cerrar(ventana)
+        self.cierra(ventana)
         self.termina_con(0)
         for t in apoyo.TABLAS:
             self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
@@ -388,15 +407,13 @@ class ProgramaInstalado(unittest.TestCase):
         c = self.carpetas
         c.escribe_almacen(c.app, {"servidor": "127.0.0.1"})
         self.arranca()
-        # The title bar's close button: under load openbox now and then lets
-        # a synthetic Alt+F4 go by.
-        self.escritorio.pulsa_cerrar(self.ventana_principal())
+        self.cierra(self.ventana_principal())
         self.termina_con(0)
 
         ini = apoyo.lee_ini(c.ini)
         self.assertEqual([s for s, _ in ini], ["Conexión", "Origen", "Espejo"])
         conexion, origen, espejo = (dict(claves) for _, claves in ini)
-        self.assertEqual(conexion, {"Ruta de Tarvelo": c.app})
+        self.assertEqual(conexion, {"Ruta de Tarvelo": self.ruta(c.app)})
         claves = ["Base de datos", "Puerto", "Servidor", "Usuario"]
         self.assertEqual([k for k, _ in ini[1][1]], claves, "sin Passw")
         self.assertEqual([k for k, _ in ini[2][1]], claves, "sin Passw")
@@ -416,7 +433,7 @@ class ProgramaInstalado(unittest.TestCase):
         # The next start writes nothing more.
         antes = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.arranca()
-        self.escritorio.pulsa_cerrar(self.ventana_principal())
+        self.cierra(self.ventana_principal())
         self.termina_con(0)
         despues = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.assertEqual(despues, antes)
@@ -489,7 +506,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("Return")
         self.termina_con(2)
         self.assertEqual(apoyo.lee_ini(self.carpetas.ini),
-                         [("Conexión", [("Ruta de Tarvelo", self.carpetas.app)])])
+                         [("Conexión", [("Ruta de Tarvelo", self.ruta(self.carpetas.app))])])
 
 
 if __name__ == "__main__":
