@@ -102,6 +102,10 @@ LRESULT frmPrincipal::atiende(UINT m, WPARAM w, LPARAM l) {
             return 0;
         }
         break;
+    case DM_GETDEFID:
+        // The dialog loop's Enter presses the button that has the focus.
+        if (GetFocus() == cmdProceder) return MAKELRESULT(IdProceder, DC_HASDEFID);
+        break;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == Label3->Control()) {
             SetBkColor(reinterpret_cast<HDC>(w), ColorLabel3);
