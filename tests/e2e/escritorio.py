@@ -251,16 +251,22 @@ class Escritorio:
     def activa(self, wid, segundos=60):
         """Asks again until the window has the focus: just mapped, it may not
         take it yet, and a request can be lost on a loaded machine."""
-        if self.gestor:
-            pide, tiene = ("windowactivate", wid), ("getactivewindow",)
-        else:  # no one to ask: the keyboard focus goes to it directly
-            pide, tiene = ("windowfocus", wid), ("getwindowfocus",)
+        # No one to ask without a window manager: the focus goes to it directly.
+        pide = ("windowactivate", wid) if self.gestor else ("windowfocus", wid)
+        self.hasta_que_tenga_el_foco(wid, lambda: self.xdotool(*pide), segundos)
+
+    def tiene_el_foco(self, wid):
+        pregunta = "getactivewindow" if self.gestor else "getwindowfocus"
+        return self.consulta(pregunta).stdout.strip() == wid
+
+    def hasta_que_tenga_el_foco(self, wid, pide, segundos=60):
+        """Calls pide() until the window has the focus, a new try every two seconds."""
         limite = time.monotonic() + segundos
         while True:
-            self.xdotool(*pide)
+            pide()
             espera = time.monotonic() + 2
             while time.monotonic() < espera:
-                if self.consulta(*tiene).stdout.strip() == wid:
+                if self.tiene_el_foco(wid):
                     return
                 time.sleep(0.05)
             if time.monotonic() > limite:

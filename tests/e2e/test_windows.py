@@ -16,6 +16,11 @@ from escritorio import Escritorio  # noqa: E402
 from prefijo_wine import PrefijoWine, ruta_windows  # noqa: E402
 
 
+# Wine draws the frame inside the X window: a border all round and the
+# caption above the client area (pixels).
+BORDE, TITULO = 3, 19
+
+
 class ProgramaWindows(test_copiaventas.ProgramaInstalado):
     PROGRAMA = "copiaventas.exe"
 
@@ -38,7 +43,19 @@ class ProgramaWindows(test_copiaventas.ProgramaInstalado):
         e = self.escritorio
         e.activa(ventana)
         _, _, ancho, _ = e._interior(ventana)
-        e.pulsa_en(ventana, ancho - 14, 12)
+        e.pulsa_en(ventana, ancho - BORDE - 11, BORDE + TITULO // 2)
+
+    def vuelve_a(self, ventana):
+        """A click on the caption: without a window manager Wine takes a window
+        back on a click, not on focus given from outside; then it gives the
+        window the focus itself."""
+        e = self.escritorio
+        _, _, ancho, _ = e._interior(ventana)
+        e.hasta_que_tenga_el_foco(ventana, lambda: e.pulsa_en(ventana, ancho // 2, BORDE + TITULO // 2))
+
+    def en_ventana(self, zona):
+        x, y, ancho, alto = zona
+        return x + BORDE, y + BORDE + TITULO, ancho, alto
 
 
 if __name__ == "__main__":
