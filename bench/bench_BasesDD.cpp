@@ -6,7 +6,6 @@
 //   insert:          AddNew + CopiaRegistro + Update of one ticket row
 // The sides alternate, so drift in the server affects all; medians.
 #include <mysql.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,67 +18,20 @@
 #include "components/BasesDD.h"
 #include "mktv5/Componentes.h"
 #include "mktv5/ConexionMySQL.h"
+#include "mktv5/Mysql.h"
+#include "tests/apoyo/BaseDePrueba.h"
+#include "tests/apoyo/BasesDDDePrueba.h"
 
 namespace {
 
 using Reloj = std::chrono::steady_clock;
 using mktv5::BasesDD;
 
-struct Servidor {
-    std::string servidor, usuario, clave;
-    int puerto = 0;
-};
-
-bool LeeServidor(Servidor& s) {
-    const char* v[4] = {std::getenv("CV_MARIADB_SERVIDOR"), std::getenv("CV_MARIADB_PUERTO"),
-                        std::getenv("CV_MARIADB_USUARIO"), std::getenv("CV_MARIADB_CLAVE")};
-    for (auto* x : v)
-        if (!x) return false;
-    s = {v[0], v[2], v[3], std::atoi(v[1])};
-    return true;
-}
-
-struct CierraMysql {
-    void operator()(MYSQL* m) const { mysql_close(m); }
-};
-struct CierraSentencia {
-    void operator()(MYSQL_STMT* s) const { mysql_stmt_close(s); }
-};
-using Mysql = std::unique_ptr<MYSQL, CierraMysql>;
-using Sentencia = std::unique_ptr<MYSQL_STMT, CierraSentencia>;
+using Sentencia = mktv5::SentenciaPtr;
 
 [[noreturn]] void Falla(const std::string& que, const char* porque) {
     std::fprintf(stderr, "bench_BasesDD: %s: %s\n", que.c_str(), porque);
     std::exit(1);
-}
-
-// With BasesDD's session settings, so only the calls differ.
-Mysql Conecta(const Servidor& s, const char* base) {
-    Mysql m(mysql_init(nullptr));
-    unsigned int conectar = 5, leer = 30, escribir = 30, tcp = MYSQL_PROTOCOL_TCP;
-    my_bool no = 0;
-    mysql_options(m.get(), MYSQL_OPT_CONNECT_TIMEOUT, &conectar);
-    mysql_options(m.get(), MYSQL_OPT_READ_TIMEOUT, &leer);
-    mysql_options(m.get(), MYSQL_OPT_WRITE_TIMEOUT, &escribir);
-    mysql_options(m.get(), MYSQL_OPT_RECONNECT, &no);
-    mysql_options(m.get(), MYSQL_OPT_PROTOCOL, &tcp);
-    mysql_options(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    mysql_ssl_set(m.get(), nullptr, nullptr, nullptr, nullptr, nullptr);  // TLS, as BasesDD's sessions
-    mysql_options(m.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no);
-    mysql_options(m.get(), MYSQL_INIT_COMMAND,
-                  "SET time_zone='+00:00', sql_mode='NO_AUTO_VALUE_ON_ZERO,ALLOW_INVALID_DATES',"
-                  " character_set_results=NULL, autocommit=1, sql_select_limit=18446744073709551615");
-    if (!mysql_real_connect(m.get(), s.servidor.c_str(), s.usuario.c_str(), s.clave.c_str(), base, s.puerto,
-                            nullptr, CLIENT_MULTI_STATEMENTS))
-        Falla("conexión", mysql_error(m.get()));
-    return m;
-}
-
-void Ejecuta(MYSQL* m, const std::string& sql) {
-    if (mysql_real_query(m, sql.data(), sql.size())) Falla(sql, mysql_error(m));
-    do {
-        if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
-    } while (mysql_next_result(m) == 0);
 }
 
 // A ticket row shaped like the point of sale's: the columns and their C values.
@@ -275,27 +227,17 @@ void InformaOtra(const char* que, const std::vector<double>& nuestro, const std:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    Servidor srv;
-    if (!LeeServidor(srv)) {
-        std::fprintf(stderr,
-                     "bench_BasesDD: faltan CV_MARIADB_SERVIDOR/PUERTO/USUARIO/CLAVE.\n"
-                     "Arranque el servidor privado (scripts/servidor-mariadb start DIR) y cargue DIR/entorno.\n");
-        return 1;
-    }
+// The test server from the environment (scripts/servidor-mariadb), a database of the run's own.
+int main(int argc, char** argv) try {
     const int vueltas = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
     const int calentamiento = vueltas / 20;
-    const std::string base = "bench_bdd_" + std::to_string(::getpid());
-
-    Mysql admin = Conecta(srv, nullptr);
-    Ejecuta(admin.get(), "CREATE DATABASE `" + base + "` CHARACTER SET utf8mb4");
-    Mysql preparacion = Conecta(srv, base.c_str());
+    prueba::BaseTemporal base("bench_bdd");
     std::string crea;
     for (size_t c = 0; c < columnas.size(); ++c) crea += std::string(c ? "," : "") + columnas[c].nombre + " " + columnas[c].sql;
     for (const char* t : {"tickets", "espejo_bdd", "espejo_directo"})
-        Ejecuta(preparacion.get(), std::string("CREATE TABLE ") + t + " (" + crea + ")");
+        base.Ejecuta(std::string("CREATE TABLE ") + t + " (" + crea + ")");
     {
-        auto st = Prepara(preparacion.get(), Insercion("tickets"));
+        auto st = Prepara(base.Mysql(), Insercion("tickets"));
         for (int n = 1; n <= vueltas; ++n) {
             auto f = FilaNumero(n);
             InsertaDirecto(st.get(), f);
@@ -304,13 +246,10 @@ int main(int argc, char** argv) {
 
     std::shared_ptr<plataforma::Objeto> obj(mktv5::NuevoBasesDD());
     auto bdd = std::dynamic_pointer_cast<BasesDD>(obj);
-    bdd->Servidor(srv.servidor);
-    bdd->Puerto(srv.puerto);
-    bdd->Usuario(srv.usuario);
-    bdd->Contrasena(srv.clave);
+    prueba::ApuntaAlServidor(*bdd, base.Nombre());
     BasesDD::RefConexion cn;
     bool exito = false, encontrado = false;
-    bdd->AbreConexion(cn, base, true, true, false, exito);
+    bdd->AbreConexion(cn, base.Nombre(), true, true, false, exito);
     if (!exito) Falla("AbreConexion", bdd->UltimoFallo().Description().c_str());
     // The plain calls go through BasesDD's own session: sessions differ from
     // one another by more than the component costs.
@@ -383,7 +322,12 @@ int main(int argc, char** argv) {
         bdd->CierraConsulta(destino);
     }
     bdd->CierraConexion(cn);
-    Ejecuta(admin.get(), "DROP DATABASE `" + base + "`");
     std::printf("(%d vueltas cada una; medianas; objetivo: razón ≤ 1,15)\n", vueltas);
     return 0;
+} catch (const std::exception& e) {
+    // The fixtures' own failures: no server in the environment, SQL refused.
+    std::fprintf(stderr, "bench_BasesDD: %s\n"
+                         "Arranque el servidor privado (scripts/servidor-mariadb start DIR) y cargue DIR/entorno.\n",
+                 e.what());
+    return 1;
 }

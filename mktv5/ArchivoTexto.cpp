@@ -82,7 +82,7 @@ std::string Texto::Codifica(std::string_view texto, std::string_view que,
 std::string Texto::FinHabitual() const {
     for (const auto& l : lineas)
         if (!l.fin.empty()) return l.fin;
-    return "\n";
+    return std::string(plataforma::FinDeLinea());
 }
 
 void Texto::Inserta(size_t pos, std::string linea) {

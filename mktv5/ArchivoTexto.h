@@ -32,7 +32,8 @@ struct Texto {
     // invalid-argument error, naming the character and what to do.
     std::string Codifica(std::string_view texto, std::string_view que, const std::string& ruta) const;
 
-    // The line ending the file already uses; "\n" for a new file.
+    // The line ending the file already uses; the platform's
+    // (plataforma::FinDeLinea) for a new file.
     std::string FinHabitual() const;
     // Puts a line before position pos (lineas.size() appends).
     void Inserta(size_t pos, std::string linea);

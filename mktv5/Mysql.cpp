@@ -18,7 +18,12 @@ Fallo fallo(unsigned numero, const char* mensaje) {
 } // namespace
 
 Fallo FalloDe(MYSQL* m) { return fallo(mysql_errno(m), mysql_error(m)); }
-Fallo FalloDe(MYSQL_STMT* s) { return fallo(mysql_stmt_errno(s), mysql_stmt_error(s)); }
+// A statement read row by row that loses its session keeps no number of its
+// own (the connector sets it on the session only): the session's is the reason.
+Fallo FalloDe(MYSQL_STMT* s) {
+    if (mysql_stmt_errno(s) == 0 && s->mysql) return FalloDe(s->mysql);
+    return fallo(mysql_stmt_errno(s), mysql_stmt_error(s));
+}
 
 bool SesionPerdida(unsigned numero) noexcept {
     return numero == CR_SERVER_GONE_ERROR || numero == CR_SERVER_LOST || numero == ER_CONNECTION_KILLED;

@@ -13,6 +13,16 @@ namespace plataforma {
 // file-access error "No se puede <leer|escribir|crear> <nombre> <ruta>:
 // <the system's reason>", naming the file.
 
+// The line end of this platform's text files: what a new text file gets.
+// A file already there keeps its own.
+constexpr std::string_view FinDeLinea() {
+#ifdef _WIN32
+    return "\r\n";
+#else
+    return "\n";
+#endif
+}
+
 // What is at a path, for the checks a caller makes before using it.
 struct EstadoArchivo {
     bool carpeta = false;

@@ -26,9 +26,10 @@ std::string CarpetaDelModulo(const void* direccion);
 void CambiaCarpeta(const std::string& carpeta);
 void CambiaUnidad(const std::string& carpeta);
 
-// The process holds passwords in its memory: it leaves no core file, and
-// other users' tools (and, without privilege, its owner's) cannot attach to
-// it or read its memory. Called first thing at start.
+// The process holds passwords in its memory: it leaves no core file or
+// crash dump, and other users' tools (on Linux, without privilege, its
+// owner's too) cannot attach to it or read its memory. Called first thing
+// at start.
 void ProtegeMemoria();
 
 } // namespace plataforma

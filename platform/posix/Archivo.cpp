@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/Error.h"
+#include "platform/LecturaEntera.h"
 
 namespace plataforma {
 
@@ -67,12 +68,6 @@ EstadoArchivo estadoDe(const struct stat& st) {
     return e;
 }
 
-// Wipes a buffer that may hold a secret, on every way out.
-struct BorraAlSalir {
-    std::string& s;
-    ~BorraAlSalir() { ::explicit_bzero(s.data(), s.size()); }
-};
-
 // The temporary file beside a target, private to this process until renamed.
 struct Temporal {
     std::string ruta;
@@ -106,6 +101,8 @@ void sincronizaCarpeta(const std::string& carpeta) {
 }
 } // namespace
 
+void BorraMemoria(void* p, size_t n) noexcept { ::explicit_bzero(p, n); }
+
 std::optional<EstadoArchivo> EstadoDe(const std::string& ruta) {
     struct stat st {};
     if (::stat(ruta.c_str(), &st) != 0) return std::nullopt;
@@ -123,29 +120,13 @@ std::optional<std::string> LeeArchivo(const std::string& ruta, std::string_view 
     if (::fstat(f.fd, &st) != 0) fallo("leer", nombre, ruta, errno);
     if (comprueba) comprueba(ruta, estadoDe(st));
     const size_t tamano = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    std::string contenido(std::max<size_t>(1, std::min(maximo, tamano + 1)), '\0');
-    BorraAlSalir borra{contenido};
-    size_t usado = 0;
-    for (;;) {
-        if (usado == contenido.size()) {  // the file grew meanwhile
-            if (usado >= maximo) break;
-            std::string mayor(std::min(maximo, contenido.size() * 2), '\0');
-            std::memcpy(mayor.data(), contenido.data(), usado);
-            contenido.swap(mayor);
-            ::explicit_bzero(mayor.data(), mayor.size());
+    return LeeHastaElFin(tamano, maximo, [&](char* p, size_t n) {
+        for (;;) {
+            const ssize_t leido = ::read(f.fd, p, n);
+            if (leido >= 0) return static_cast<size_t>(leido);
+            if (errno != EINTR) fallo("leer", nombre, ruta, errno);
         }
-        ssize_t n = ::read(f.fd, contenido.data() + usado, contenido.size() - usado);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fallo("leer", nombre, ruta, errno);
-        }
-        if (n == 0) break;
-        usado += static_cast<size_t>(n);
-    }
-    contenido.resize(usado);
-    std::string r;
-    r.swap(contenido);  // the buffer itself, not a copy; nothing left to wipe
-    return r;
+    });
 }
 
 void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::string_view nombre,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/LecturaEntera.h"
 #include "platform/windows/Seguridad.h"
 #include "platform/windows/Texto.h"
 
@@ -27,25 +28,6 @@ struct Manejador {
     }
 };
 
-// A new empty file beside the target with a unique name, open for writing.
-// The security attributes, when given, are its access list.
-struct Temporal {
-    std::wstring ruta;
-    Manejador f;
-
-    Temporal(const std::wstring& destino, SECURITY_ATTRIBUTES* seguridad) {
-        const std::wstring base = destino + L".";
-        for (int intento = 0; intento < 100 && f.h == INVALID_HANDLE_VALUE; ++intento) {
-            ruta = base + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                   std::to_wstring(::GetTickCount64() + static_cast<ULONGLONG>(intento)) + L".tmp";
-            f.h = ::CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, seguridad, CREATE_NEW,
-                                FILE_ATTRIBUTE_TEMPORARY, nullptr);
-            if (f.h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
-        }
-    }
-    void borra() { ::DeleteFileW(ruta.c_str()); }
-};
-
 DWORD escribeTodo(HANDLE h, std::string_view contenido) {
     for (size_t hecho = 0; hecho < contenido.size();) {
         const DWORD pedir = static_cast<DWORD>(std::min<size_t>(contenido.size() - hecho, 1u << 30));
@@ -57,6 +39,41 @@ DWORD escribeTodo(HANDLE h, std::string_view contenido) {
     return ::FlushFileBuffers(h) ? 0 : ::GetLastError();
 }
 
+// A new file beside the target with a unique name, holding the content
+// whole, closed. The security attributes, when given, are its access list.
+// A failure, here or in Abandona, removes it and raises the error of
+// `accion` (escribir, crear) on the target.
+struct Temporal {
+    std::wstring ruta;
+    const char* accion;
+    std::string_view nombre;
+    const std::string& destino;
+
+    Temporal(const std::string& destino_, SECURITY_ATTRIBUTES* seguridad, std::string_view contenido,
+             const char* accion_, std::string_view nombre_)
+        : accion(accion_), nombre(nombre_), destino(destino_) {
+        Manejador f;
+        const std::wstring base = Ancho(destino) + L".";
+        for (int intento = 0; intento < 100 && f.h == INVALID_HANDLE_VALUE; ++intento) {
+            ruta = base + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                   std::to_wstring(::GetTickCount64() + static_cast<ULONGLONG>(intento)) + L".tmp";
+            f.h = ::CreateFileW(ruta.c_str(), GENERIC_WRITE, 0, seguridad, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY, nullptr);
+            if (f.h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        if (f.h == INVALID_HANDLE_VALUE) FalloArchivo(accion, nombre, destino, ::GetLastError());
+        if (DWORD e = escribeTodo(f.h, contenido)) {
+            f.cierra();
+            Abandona(e);
+        }
+        if (!f.cierra()) Abandona(::GetLastError());
+    }
+    [[noreturn]] void Abandona(DWORD codigo) const {
+        ::DeleteFileW(ruta.c_str());
+        FalloArchivo(accion, nombre, destino, codigo);
+    }
+};
+
 EstadoArchivo estadoDe(DWORD atributos) {
     EstadoArchivo e;
     e.carpeta = (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -65,13 +82,9 @@ EstadoArchivo estadoDe(DWORD atributos) {
     else if (!e.normal) e.clase = "un dispositivo";
     return e;
 }
-
-// Wipes a buffer that may hold a secret, on every way out.
-struct BorraAlSalir {
-    std::string& s;
-    ~BorraAlSalir() { ::SecureZeroMemory(s.data(), s.size()); }
-};
 } // namespace
+
+void BorraMemoria(void* p, size_t n) noexcept { ::SecureZeroMemory(p, n); }
 
 std::optional<EstadoArchivo> EstadoDe(const std::string& ruta) {
     const DWORD a = ::GetFileAttributesW(Ancho(ruta).c_str());
@@ -106,28 +119,12 @@ std::optional<std::string> LeeArchivo(const std::string& ruta, std::string_view 
     LARGE_INTEGER tamano{};
     ::GetFileSizeEx(f.h, &tamano);
     const size_t previsto = tamano.QuadPart > 0 ? static_cast<size_t>(tamano.QuadPart) : 0;
-    std::string contenido(std::max<size_t>(1, std::min(maximo, previsto + 1)), '\0');
-    BorraAlSalir borra{contenido};
-    size_t usado = 0;
-    for (;;) {
-        if (usado == contenido.size()) {  // the file grew meanwhile
-            if (usado >= maximo) break;
-            std::string mayor(std::min(maximo, contenido.size() * 2), '\0');
-            std::memcpy(mayor.data(), contenido.data(), usado);
-            contenido.swap(mayor);
-            ::SecureZeroMemory(mayor.data(), mayor.size());
-        }
+    return LeeHastaElFin(previsto, maximo, [&](char* p, size_t n) {
         DWORD leido = 0;
-        const DWORD pedir = static_cast<DWORD>(std::min<size_t>(contenido.size() - usado, 1u << 30));
-        if (!::ReadFile(f.h, contenido.data() + usado, pedir, &leido, nullptr))
+        if (!::ReadFile(f.h, p, static_cast<DWORD>(std::min<size_t>(n, 1u << 30)), &leido, nullptr))
             FalloArchivo("leer", nombre, ruta, ::GetLastError());
-        if (leido == 0) break;
-        usado += leido;
-    }
-    contenido.resize(usado);
-    std::string r;
-    r.swap(contenido);  // the buffer itself, not a copy; nothing left to wipe
-    return r;
+        return static_cast<size_t>(leido);
+    });
 }
 
 void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::string_view nombre,
@@ -142,15 +139,7 @@ void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::
     if (existe && (atributos & FILE_ATTRIBUTE_DIRECTORY))
         FalloArchivo("escribir", nombre, ruta, ERROR_ACCESS_DENIED);
 
-    Temporal t(destino, nullptr);
-    if (t.f.h == INVALID_HANDLE_VALUE) FalloArchivo("escribir", nombre, ruta, ::GetLastError());
-    auto abandona = [&](DWORD codigo) {
-        t.f.cierra();
-        t.borra();
-        FalloArchivo("escribir", nombre, ruta, codigo);
-    };
-    if (DWORD e = escribeTodo(t.f.h, contenido)) abandona(e);
-    if (!t.f.cierra()) abandona(::GetLastError());
+    const Temporal t(ruta, nullptr, contenido, "escribir", nombre);
     // ReplaceFileW gives the new file the old one's attributes and access
     // list; a file that is not there yet is simply renamed into place.
     const bool hecho =
@@ -158,7 +147,7 @@ void ReemplazaArchivo(const std::string& ruta, std::string_view contenido, std::
                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                : ::MoveFileExW(t.ruta.c_str(), destino.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!hecho) abandona(::GetLastError());
+    if (!hecho) t.Abandona(::GetLastError());
     // Again by hand, for the systems whose ReplaceFileW does not (Wine).
     ::SetFileAttributesW(destino.c_str(), existe ? atributos : FILE_ATTRIBUTE_NORMAL);
 }
@@ -168,22 +157,14 @@ bool CreaArchivoPrivado(const std::string& ruta, std::string_view contenido,
     const std::wstring destino = Ancho(ruta);
     windows::SoloUsuario seguridad;
     if (!seguridad.Prepara()) FalloArchivo("crear", nombre, ruta, ::GetLastError());
-    Temporal t(destino, &seguridad.atributos);
-    if (t.f.h == INVALID_HANDLE_VALUE) FalloArchivo("crear", nombre, ruta, ::GetLastError());
-    auto abandona = [&](DWORD codigo) {
-        t.f.cierra();
-        t.borra();
-        FalloArchivo("crear", nombre, ruta, codigo);
-    };
-    if (DWORD e = escribeTodo(t.f.h, contenido)) abandona(e);
-    if (!t.f.cierra()) abandona(::GetLastError());
+    const Temporal t(ruta, &seguridad.atributos, contenido, "crear", nombre);
     // Without MOVEFILE_REPLACE_EXISTING the rename fails when a key is
     // already there; the file keeps its own access list when renamed.
     if (!::MoveFileExW(t.ruta.c_str(), destino.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD e = ::GetLastError();
-        t.borra();
-        if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) return false;
-        FalloArchivo("crear", nombre, ruta, e);
+        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) t.Abandona(e);
+        ::DeleteFileW(t.ruta.c_str());
+        return false;
     }
     ::SetFileAttributesW(destino.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;

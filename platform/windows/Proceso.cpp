@@ -130,8 +130,18 @@ void CambiaUnidad(const std::string& carpeta) {
                                                 MotivoDelSistema(::GetLastError()) + ")");
 }
 
-// Nothing to do: a process's default access list already keeps other users
-// from opening it, and Windows writes no core files.
-void ProtegeMemoria() {}
+namespace {
+// Ends the process with the exception's code before the system's error
+// reporting can write a dump of its memory.
+LONG WINAPI terminaSinVolcado(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+} // namespace
+
+// A process's default access list already keeps other users from opening
+// it. What is left is the crash dump: no error-reporting box, and a crash
+// ends the process at once instead of going to the reporter or a debugger.
+void ProtegeMemoria() {
+    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::SetUnhandledExceptionFilter(terminaSinVolcado);
+}
 
 } // namespace plataforma

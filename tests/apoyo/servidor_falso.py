@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A server that speaks just enough of the MySQL protocol to test what a
-client sends at login. It prints its port, then serves connections one
+client sends at login, and a session lost in the middle of a result. It prints its port, then serves connections one
 after another until it is stopped, appending every byte clients send to
 the capture file.
 
@@ -13,6 +13,9 @@ MODO: clear / dialog   accepts the first answer, then asks for that method
                        TLS, as acepta
       sha2             caching_sha2_password wanting the full login: hands
                        out the public key when asked, then refuses
+      cortafilas       as acepta, but a prepared statement's execution sends
+                       the result's columns and one row, then the connection
+                       drops: a session lost in the middle of a result
 """
 import socket
 import struct
@@ -58,6 +61,16 @@ def ok(con, secuencia):
 
 def error(con, secuencia, numero, texto):
     paquete(con, secuencia, b"\xff" + struct.pack("<H", numero) + b"#28000" + texto)
+
+
+def columna(con, secuencia, nombre):
+    lenenc = lambda t: bytes([len(t)]) + t
+    paquete(con, secuencia, b"".join(lenenc(t) for t in (b"def", b"", b"", b"", nombre, nombre)) +
+            b"\x0c" + struct.pack("<HIBHB", 63, 20, 8, 0, 0) + b"\x00\x00")  # BIGINT
+
+
+def fin(con, secuencia):
+    paquete(con, secuencia, b"\xfe\x00\x00\x02\x00")
 
 
 def saludo(con, metodo, tls=False):
@@ -107,7 +120,26 @@ def atiende(con, registro):
         sec, datos = lee(con, registro)
         if sec is None or datos[:1] == b"\x01":  # COM_QUIT
             return
-        ok(con, sec + 1)
+        if modo == "cortafilas" and datos[:1] == b"\x16":  # COM_STMT_PREPARE: one column
+            parametros = datos.count(b"?")
+            paquete(con, sec + 1, b"\x00" + struct.pack("<IHHBH", 1, 1, parametros, 0, 0))
+            sec += 2
+            for _ in range(parametros):
+                columna(con, sec, b"?")
+                sec += 1
+            if parametros:
+                fin(con, sec)
+                sec += 1
+            columna(con, sec, b"id")
+            fin(con, sec + 1)
+        elif modo == "cortafilas" and datos[:1] == b"\x17":  # COM_STMT_EXECUTE
+            paquete(con, sec + 1, b"\x01")
+            columna(con, sec + 2, b"id")
+            fin(con, sec + 3)
+            paquete(con, sec + 4, b"\x00\x00" + struct.pack("<q", 1))
+            return
+        else:
+            ok(con, sec + 1)
 
 
 escucha = socket.socket()

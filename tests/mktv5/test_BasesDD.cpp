@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/apoyo/CarpetaTemporal.h"
+#include "tests/apoyo/ProgramaPython.h"
 #include "tests/mktv5/PruebaBasesDD.h"
 
 using namespace pruebabdd;
@@ -448,6 +450,27 @@ TEST_F(BasesDDPrueba, ConexionPerdidaEsUnError) {
     RefRecordset rs;
     ASSERT_TRUE(Consulta(*bo, rs, co, "DUAL", "CONNECTION_ID() AS id"));
     PerdidaAlConsultar(rs, "DUAL", "1 AS uno");
+}
+
+// A session that drops in the middle of a result read row by row (here the
+// table's columns, read before "*"): the connector leaves the statement
+// without a number, the session has it; the query says the connection was
+// lost, as the copy's handling of a lost connection needs.
+TEST(BasesDD, SesionCortadaAMitadDelResultadoEsConexionPerdida) {
+    prueba::CarpetaTemporal carpeta;
+    prueba::ProgramaPython falso("servidor_falso.py", {"cortafilas", carpeta / "captura"});
+    auto b = BaseDePrueba("");
+    b->Puerto(falso.Puerto());
+    RefConexion cn = Conecta(*b);
+    ASSERT_FALSE(cn.Vacio());
+    RefRecordset rs;
+    try {
+        Consulta(*b, rs, cn, "tickets");
+        ADD_FAILURE() << "la conexión cortada no se notó";
+    } catch (const plataforma::Error& e) {
+        EXPECT_EQ(e.Number(), 2013) << e.Description();
+        EXPECT_NE(e.Description().find("Lost connection"), std::string::npos) << e.Description();
+    }
 }
 
 // The same settings whatever the server's defaults: here those of the test

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Archivo.h"
 #include "platform/Teclado.h"
 #include "tests/apoyo/Componentes.h"
 
@@ -75,9 +76,12 @@ TEST_F(LibMKRATest, EscribeIniCambiaSoloSuLinea) {
         std::optional<std::string> antes;  // nullopt: no file
         std::string seccion, clave, valor, despues;
     };
+    // A new file ends its lines as the platform's text files do.
+    const std::string fin(plataforma::FinDeLinea());
     const Caso casos[] = {
         {"sin archivo", std::nullopt, "Conexión", "Ruta de Tarvelo", "/opt/tv",
-         "[Conexión]\nRuta de Tarvelo=/opt/tv\n"},
+         "[Conexión]" + fin + "Ruta de Tarvelo=/opt/tv" + fin},
+        {"una línea sin fin", "[Origen]", "Origen", "Puerto", "1", "[Origen]" + fin + "Puerto=1" + fin},
         {"clave existente, entre comentarios", conComentarios, "Origen", "Puerto", "3307",
          "; Configuración de copiaventas\n; (editado a mano)\n\n[Conexión]\n"
          "# la carpeta de Tarvelo\nRuta de Tarvelo = /opt/tarvelo \n\n[Origen]\n"

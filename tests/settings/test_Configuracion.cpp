@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Archivo.h"
 #include "platform/Error.h"
 #include "settings/Configuracion.h"
 #include "settings/Conversion.h"
@@ -32,6 +33,13 @@ private:
 
 const std::string Marca = "DATO VACÍO";
 
+// A file the program makes ends its lines as the platform's text files do.
+std::string Nuevo(std::string t) {
+    const std::string_view fin = plataforma::FinDeLinea();
+    for (size_t p = 0; (p = t.find('\n', p)) != std::string::npos; p += fin.size()) t.replace(p, 1, fin);
+    return t;
+}
+
 } // namespace
 
 // Each case: the file before (nothing: no file), the call, what comes back,
@@ -45,7 +53,7 @@ TEST_F(Configuracion, LeeDatoIni) {
         int lecturas, escrituras;
     } casos[] = {
         {"sin archivo", std::nullopt, "Servidor", "caja1", "caja1",
-         "[Origen]\nServidor=caja1\n", 2, 1},
+         Nuevo("[Origen]\nServidor=caja1\n"), 2, 1},
         {"solo espacios cuenta como falta", "[Origen]\nServidor=   \n", "Servidor", "caja1", "caja1",
          "[Origen]\nServidor=caja1\n", 2, 1},
         {"espacios alrededor: se devuelven sin ellos y el archivo los guarda",
@@ -60,11 +68,11 @@ TEST_F(Configuracion, LeeDatoIni) {
         {"la marca sin acento no es marca", "[Origen]\nServidor=DATO VACIO\n", "Servidor", "caja1",
          "DATO VACIO", "[Origen]\nServidor=DATO VACIO\n", 1, 0},
         {"un defecto en blanco se escribe como la marca", std::nullopt, "Base de datos", "  ", "",
-         "[Origen]\nBase de datos=DATO VACÍO\n", 2, 1},
+         Nuevo("[Origen]\nBase de datos=DATO VACÍO\n"), 2, 1},
         {"un defecto vacío también", "[Origen]\nPuerto=3306\n", "Base de datos", "", "",
          "[Origen]\nPuerto=3306\nBase de datos=DATO VACÍO\n", 2, 1},
         {"un defecto con espacios se escribe con ellos", std::nullopt, "Usuario", "  cajero ",
-         "cajero", "[Origen]\nUsuario=  cajero \n", 2, 1},
+         "cajero", Nuevo("[Origen]\nUsuario=  cajero \n"), 2, 1},
         {"Passw que falta no se escribe", std::nullopt, "Passw", " secreta ", "secreta",
          std::nullopt, 1, 0},
         {"Passw que falta con defecto en blanco", "[Origen]\nPuerto=3306\n", "Passw", "  ", "",
@@ -105,7 +113,7 @@ TEST_F(Configuracion, LaMarcaDeUnArranqueSeLeeEnElSiguiente) {
     Lib().Llamadas.clear();
     EXPECT_EQ(LeeDatoIni(Lib(), RutaIni, "Espejo", "Base de datos", ""), "");
     EXPECT_EQ(Lib().Escrituras("Espejo", "Base de datos"), 0);
-    EXPECT_EQ(LeeArchivo(RutaIni), "[Espejo]\nBase de datos=DATO VACÍO\n");
+    EXPECT_EQ(LeeArchivo(RutaIni), Nuevo("[Espejo]\nBase de datos=DATO VACÍO\n"));
 }
 
 // A write that is taken but not kept: one write, one read after it, then the
@@ -226,7 +234,7 @@ TEST_F(Conexiones, NombreDeBaseEnBlanco) {
         EXPECT_EQ(BaseOrigen->BaseDatos(), "");
         EXPECT_EQ(BaseEspejo->BaseDatos(), "");
         const std::string seccion = "Base de datos=DATO VACÍO\nPuerto=3306\nServidor=caja1\nUsuario=root\n";
-        EXPECT_EQ(LeeArchivo(RutaIni), "[Origen]\n" + seccion + "\n[Espejo]\n" + seccion);
+        EXPECT_EQ(LeeArchivo(RutaIni), Nuevo("[Origen]\n" + seccion + "\n[Espejo]\n" + seccion));
     }
     EXPECT_EQ(Lib().Escrituras("Origen", "Base de datos") + Lib().Escrituras("Espejo", "Base de datos"), 0);
 }

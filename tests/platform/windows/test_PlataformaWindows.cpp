@@ -65,6 +65,22 @@ TEST(ProgramaTest, CarpetaYNombreBaseDelPrograma) {
               carpeta);
 }
 
+// After the protection a crash ends the process at once with the crash's
+// code: no error-reporting box, no reporter or debugger that dumps its memory.
+TEST(ProgramaTest, TrasProtegerLaMemoriaUnFalloTerminaSinVolcado) {
+    constexpr DWORD codigo = 0xE0C0FFEE;
+    EXPECT_EXIT(
+        {
+            plataforma::ProtegeMemoria();
+            ::RaiseException(codigo, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+        },
+        [](int estado) { return static_cast<DWORD>(estado) == codigo; }, "");
+    plataforma::ProtegeMemoria();
+    const UINT modo = ::GetErrorMode();
+    EXPECT_TRUE(modo & SEM_NOGPFAULTERRORBOX) << modo;
+    EXPECT_TRUE(modo & SEM_FAILCRITICALERRORS) << modo;
+}
+
 TEST(ProgramaTest, ElEntornoDeUnErrorNoTieneGrupoDeCarpeta) {
     plataforma::Error e(75, "x");
     e.Donde().archivo = "C:\\copiaventas.ini";
