@@ -225,8 +225,7 @@ class Escritorio:
         _, derecha, arriba, _ = self._bordes(wid)
         # Its buttons are squares about as high as the title bar.
         centro = x + ancho + derecha - 1 - arriba // 2 - desde_la_derecha * (arriba - 2)
-        self.xdotool("mousemove", "--sync", str(centro), str(y - arriba // 2))
-        self.xdotool("click", "1")
+        self.pulsa_en_la_pantalla(centro, y - arriba // 2)
 
     def propiedad(self, wid, nombre):
         """What xprop says of one property of the window."""
@@ -235,7 +234,15 @@ class Escritorio:
 
     def pulsa_en(self, wid, x, y):
         """A click at a point of the window's own area."""
-        self.xdotool("mousemove", "--window", wid, "--sync", str(x), str(y))
+        izquierda, arriba, _, _ = self._interior(wid)
+        self.pulsa_en_la_pantalla(izquierda + x, arriba + y)
+
+    def pulsa_en_la_pantalla(self, x, y):
+        """A click at a point of the screen, once the pointer is there (xdotool's
+        own --sync waits 15 s when the pointer is there already)."""
+        self.xdotool("mousemove", str(x), str(y))
+        self._espera(lambda: self.consulta("getmouselocation").stdout.startswith(f"x:{x} y:{y} "), 20,
+                     f"el puntero no llega a {x},{y}")
         self.xdotool("click", "1")
 
     def abre_otra_ventana(self, titulo="Otra ventana"):
