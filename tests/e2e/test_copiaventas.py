@@ -15,8 +15,8 @@ import apoyo  # noqa: E402
 from escritorio import Escritorio  # noqa: E402
 
 VENTANA = "Copiar ventas a espejo"
-# Places in the window's own area (pixels): the date boxes, the button and
-# the progress label.
+# Places in the window's client area (pixels): the date boxes, the button
+# and the progress label.
 FECHA_INICIAL = (152, 96, 105, 25)
 FECHA_FINAL = (152, 144, 105, 25)
 BOTON = (296, 264, 81, 41)
@@ -71,6 +71,11 @@ class ProgramaInstalado(unittest.TestCase):
     def vuelve_a(self, ventana):
         """The operator comes back to the window from another one."""
         self.escritorio.activa(ventana)
+
+    def en_ventana(self, zona):
+        """A place of the client area in the X window (the frame is the window
+        manager's, outside it)."""
+        return zona
 
     # --- set-ups -------------------------------------------------------
     def bases_de_venta(self, tickets=240):
@@ -199,6 +204,8 @@ class ProgramaInstalado(unittest.TestCase):
         self.bases_de_venta(tickets=3000)
         self.instalacion_lista()
         e = self.escritorio
+        fecha_inicial, fecha_final, boton, progreso = (
+            self.en_ventana(z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON, PROGRESO))
         self.arranca()
         ventana = self.ventana_principal()
         self.escribe_fechas("01/09/2025", "31/12/2025")
@@ -209,7 +216,7 @@ class ProgramaInstalado(unittest.TestCase):
 
         def con_progreso():
             imagen = e.imagen(ventana)
-            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
+            return imagen if sum(mas_oscuro(imagen.zona(*progreso))) < 3 * 128 else None
         e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
 
         # The activation may still be on its way to the program: take the
@@ -218,28 +225,28 @@ class ProgramaInstalado(unittest.TestCase):
             a = con_progreso()
             time.sleep(0.3)
             b = con_progreso()
-            if a is None or b is None or a.zona(*PROGRESO) == b.zona(*PROGRESO):
+            if a is None or b is None or a.zona(*progreso) == b.zona(*progreso):
                 return None
-            quietas = all(a.zona(*z) == b.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            quietas = all(a.zona(*z) == b.zona(*z) for z in (fecha_inicial, fecha_final, boton))
             return b if quietas else None
         antes = e._espera(asentada, 60, "la ventana no se asienta durante la copia", self.programa)
         # The operator clicks and types into the window while it copies.
-        e.pulsa_en(ventana, *centro(FECHA_INICIAL))
+        e.pulsa_en(ventana, *centro(fecha_inicial))
         e.escribe("1111")
-        e.pulsa_en(ventana, *centro(FECHA_FINAL))
+        e.pulsa_en(ventana, *centro(fecha_final))
         e.teclas("BackSpace", "Delete", "Tab", "alt+p")
-        e.pulsa_en(ventana, *centro(BOTON))
+        e.pulsa_en(ventana, *centro(boton))
         e.teclas("Return", "space")
         time.sleep(1)  # the copy's passes of the event loop take in what was sent
         despues = e.imagen(ventana)
         self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
 
         self.assertEqual(e.ventanas("Proceder"), [], "el botón tomó la pulsación")
-        for nombre, zona in (("fecha inicial", FECHA_INICIAL), ("fecha final", FECHA_FINAL), ("botón", BOTON)):
+        for nombre, zona in (("fecha inicial", fecha_inicial), ("fecha final", fecha_final), ("botón", boton)):
             self.assertEqual(antes.zona(*zona), despues.zona(*zona), f"{nombre} cambió durante la copia")
-        self.assertNotEqual(antes.zona(*PROGRESO), despues.zona(*PROGRESO), "el progreso no avanzó")
+        self.assertNotEqual(antes.zona(*progreso), despues.zona(*progreso), "el progreso no avanzó")
         for imagen in (antes, despues):
-            self.assertEqual(mas_oscuro(imagen.zona(*PROGRESO)), (0, 0, 0), "el progreso no va en el color del texto")
+            self.assertEqual(mas_oscuro(imagen.zona(*progreso)), (0, 0, 0), "el progreso no va en el color del texto")
         e.captura(os.path.join(e.temporal.name, "durante.png"), ventana)
 
         self.termina_la_copia_igual_a_la_limpia("2025-09-01", "2025-12-31", segundos=600)

@@ -53,6 +53,10 @@ class ProgramaWindows(test_copiaventas.ProgramaInstalado):
         _, _, ancho, _ = e._interior(ventana)
         e.hasta_que_tenga_el_foco(ventana, lambda: e.pulsa_en(ventana, ancho // 2, BORDE + TITULO // 2))
 
+    def en_ventana(self, zona):
+        x, y, ancho, alto = zona
+        return x + BORDE, y + BORDE + TITULO, ancho, alto
+
 
 if __name__ == "__main__":
     unittest.main()
