@@ -3,10 +3,7 @@
 // beside the same statements sent one by one through plain connector calls
 // (binary protocol, as exact values need; the text protocol shown beside).
 // Needs the private server (scripts/servidor-mariadb start DIR; . DIR/entorno).
-#include <sys/resource.h>
-
-#include <QApplication>
-
+// The Windows build runs it under Wine: bench/copia-windows [TICKETS].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,26 +12,23 @@
 #include <map>
 #include <string>
 
+#include "bench/EntornoBench.h"
 #include "bench/PisosCopia.h"
 #include "frmPrincipal.h"
 #include "copy/CopiaVentas.h"
-#include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/BaseDePrueba.h"
 #include "tests/apoyo/FixturaVentas.h"
 
 using namespace prueba;
+using bench::PicoKB;
 
 namespace {
 
 int Tickets = 10000;  // a first argument changes it, for quick looks
 constexpr int LineasPorTicket = 3;
-
-long PicoKB() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
-}
+// The target: the copy in its window costs at most this much over its floor.
+constexpr double Objetivo = 1.05;
 
 double Segundos(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -79,9 +73,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    plataforma::PreparaInterfaz(app);
+    bench::Aplicacion aplicacion(argc, argv);
     if (argc > 1) Tickets = std::max(1, std::atoi(argv[1]));
 
     // The main window as the start-up leaves it, shown, the year 2010 typed
@@ -92,7 +84,7 @@ int main(int argc, char** argv) {
     frmPrincipal ventana;
     ventana.PreparaFechas();
     ventana.Muestra();
-    plataforma::DoEvents();
+    ventana.DoEvents();
     ventana.mkeFecha(0).Text("01/01/2010");
     ventana.mkeFecha(1).Text("31/12/2010");
     auto& BaseOrigen = modComun::BaseOrigen;
@@ -100,7 +92,7 @@ int main(int argc, char** argv) {
     auto& mkra = modComun::ObjLibMKRA;
     VentanaCronometrada cronometrada(ventana);
     auto copia = [&] {
-        plataforma::Habilita(ventana, false);
+        bench::Habilita(ventana, false);
         try {
             CopiaVentas(cronometrada, BaseOrigen, BaseEspejo, mkra);
         } catch (const plataforma::Error& e) {
@@ -108,7 +100,7 @@ int main(int argc, char** argv) {
                          e.Description().c_str());
             std::exit(1);
         }
-        plataforma::Habilita(ventana, true);
+        bench::Habilita(ventana, true);
     };
     BaseTemporal origen("bench_origen"), espejoCopia("bench_espejo"), espejoBinario("bench_binario"),
         espejoTexto("bench_texto");
@@ -218,9 +210,10 @@ int main(int argc, char** argv) {
         return t;
     };
     auto linea = [&](const char* que, const Tiempos& t) {
-        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n", que,
-                    t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, t.texto.segundos,
-                    t.copia.segundos / t.texto.segundos);
+        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f (objetivo <= %.2f)   (protocolo de texto %.3f s, "
+                    "razon %.3f)\n",
+                    que, t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, Objetivo,
+                    t.texto.segundos, t.copia.segundos / t.texto.segundos);
         std::printf("    sentencias de la copia:%s\n    sentencias del piso:  %s\n", cuentas(t.copia).c_str(),
                     cuentas(t.binario).c_str());
     };
@@ -232,7 +225,7 @@ int main(int argc, char** argv) {
                 cronometrada.segundos / corridasConVentana / Tickets * 1e6, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
-    std::printf("objetivo: razon <= 1.15 en las dos corridas\n");
+    std::printf("objetivo: razon <= %.2f en las dos corridas\n", Objetivo);
     modComun::LiberaObjetos();
     return 0;
 }

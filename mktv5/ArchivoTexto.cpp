@@ -169,6 +169,24 @@ void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::
                           "ha cambiado.");
 }
 
+std::optional<std::string> NombreDeClave(const Texto& t, std::string_view linea,
+                                         std::string_view comentarios) {
+    const std::string_view recortada = Recorta(linea);
+    if (!recortada.empty() && comentarios.find(recortada.front()) != std::string_view::npos)
+        return std::nullopt;
+    const size_t igual = linea.find('=');
+    if (igual == std::string_view::npos) return std::nullopt;
+    return t.Decodifica(Recorta(linea.substr(0, igual)));
+}
+
+std::string ValorDeClave(const Texto& t, std::string_view linea) {
+    return t.Decodifica(linea.substr(linea.find('=') + 1));
+}
+
+void CambiaValor(std::string& linea, std::string_view valor) {
+    linea = linea.substr(0, linea.find('=') + 1) + std::string(valor);
+}
+
 std::string_view Recorta(std::string_view t) {
     size_t i = t.find_first_not_of(" \t");
     if (i == std::string_view::npos) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,17 @@ void Reemplaza(const std::string& ruta, const Texto& texto);
 // Raises the invalid-argument error when a text would break the line
 // layout (a line break or a NUL byte in it).
 void CompruebaUnaLinea(std::string_view texto, std::string_view que, const std::string& ruta);
+
+// Key lines ("name=value"), as the settings file and the store hold them.
+// The name of a key line as UTF-8, without the spaces around it; nothing
+// for a line that holds no key: blank, without "=", or a comment (starting,
+// spaces aside, with one of `comentarios`).
+std::optional<std::string> NombreDeClave(const Texto& t, std::string_view linea,
+                                         std::string_view comentarios);
+// The value of a key line, as UTF-8.
+std::string ValorDeClave(const Texto& t, std::string_view linea);
+// A new value (in the file's bytes) for a key line, its name kept as written.
+void CambiaValor(std::string& linea, std::string_view valor);
 
 // Spaces and tabs off both ends.
 std::string_view Recorta(std::string_view t);

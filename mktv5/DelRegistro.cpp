@@ -19,22 +19,12 @@ namespace err = plataforma::err;
 constexpr const char* nombreAlmacen = "tarvelo.conf";
 constexpr size_t ninguna = static_cast<size_t>(-1);
 
-// Position of the "=" of a key line; blank lines, lines without "=" and
-// "#" comments hold no key.
-size_t igualDeClave(std::string_view linea) {
-    if (Recorta(linea).starts_with('#')) return ninguna;
-    size_t igual = linea.find('=');
-    return igual == std::string_view::npos ? ninguna : igual;
-}
-
+// The first key line of that name; "#" starts a comment.
 size_t buscaClave(const archivo::Texto& t, std::string_view clave) {
     clave = Recorta(clave);
-    for (size_t i = 0; i < t.lineas.size(); ++i) {
-        std::string_view linea = t.lineas[i].texto;
-        size_t igual = igualDeClave(linea);
-        if (igual != ninguna && MismoNombre(t.Decodifica(Recorta(linea.substr(0, igual))), clave))
+    for (size_t i = 0; i < t.lineas.size(); ++i)
+        if (auto nombre = archivo::NombreDeClave(t, t.lineas[i].texto, "#"); nombre && MismoNombre(*nombre, clave))
             return i;
-    }
     return ninguna;
 }
 
@@ -59,8 +49,7 @@ public:
         auto t = archivo::Lee(almacen());
         size_t i = buscaClave(t, clave);
         if (i == ninguna) return {};
-        const std::string& linea = t.lineas[i].texto;
-        return t.Decodifica(std::string_view(linea).substr(linea.find('=') + 1));
+        return archivo::ValorDeClave(t, t.lineas[i].texto);
     }
 
     void GuardaDatosTrv(const std::string& clave, const std::string& valor) override {
@@ -77,8 +66,7 @@ public:
         size_t i = buscaClave(t, clave);
         const std::string v = t.Codifica(valor, "valor", ruta);
         if (i != ninguna) {
-            auto& linea = t.lineas[i].texto;
-            linea = linea.substr(0, linea.find('=') + 1) + v;
+            archivo::CambiaValor(t.lineas[i].texto, v);
         } else {
             t.Inserta(t.lineas.size(), t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         }

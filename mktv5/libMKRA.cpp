@@ -22,10 +22,8 @@ namespace err = plataforma::err;
 
 constexpr size_t ninguna = static_cast<size_t>(-1);
 
-bool esComentario(std::string_view linea) {
-    auto t = Recorta(linea);
-    return t.starts_with(';') || t.starts_with('#');
-}
+// What starts a comment line.
+constexpr std::string_view comentarios = ";#";
 
 std::optional<std::string_view> nombreSeccion(std::string_view linea) {
     auto t = Recorta(linea);
@@ -33,13 +31,6 @@ std::optional<std::string_view> nombreSeccion(std::string_view linea) {
     size_t cierre = t.find(']');
     if (cierre == std::string_view::npos) return std::nullopt;
     return Recorta(t.substr(1, cierre - 1));
-}
-
-// Position of the "=" of a key line, or ninguna.
-size_t igualDeClave(std::string_view linea) {
-    if (esComentario(linea) || nombreSeccion(linea)) return ninguna;
-    size_t igual = linea.find('=');
-    return igual == std::string_view::npos ? ninguna : igual;
 }
 
 struct Hallazgo {
@@ -61,10 +52,10 @@ Hallazgo busca(const archivo::Texto& t, std::string_view seccion, std::string_vi
             continue;
         }
         if (h.seccion == ninguna) continue;
-        size_t igual = igualDeClave(linea);
-        if (igual == ninguna) continue;
+        auto nombre = archivo::NombreDeClave(t, linea, comentarios);
+        if (!nombre) continue;
         h.ultima = i;
-        if (MismoNombre(t.Decodifica(Recorta(linea.substr(0, igual))), clave)) {
+        if (MismoNombre(*nombre, clave)) {
             h.clave = i;
             break;
         }
@@ -106,8 +97,7 @@ public:
         auto t = archivo::Lee(ruta);
         auto h = busca(t, seccion, clave);
         if (h.clave == ninguna) return {};
-        const std::string& linea = t.lineas[h.clave].texto;
-        return t.Decodifica(std::string_view(linea).substr(linea.find('=') + 1));
+        return archivo::ValorDeClave(t, t.lineas[h.clave].texto);
     }
 
     void EscribeIni(const std::string& seccion, const std::string& clave, const std::string& valor,
@@ -129,8 +119,7 @@ public:
         auto h = busca(t, seccion, clave);
         const std::string v = t.Codifica(valor, "valor", ruta);
         if (h.clave != ninguna) {
-            auto& linea = t.lineas[h.clave].texto;
-            linea = linea.substr(0, linea.find('=') + 1) + v;
+            archivo::CambiaValor(t.lineas[h.clave].texto, v);
         } else if (h.seccion != ninguna) {
             t.Inserta(h.ultima + 1, t.Codifica(clave, "nombre de la clave", ruta) + "=" + v);
         } else {

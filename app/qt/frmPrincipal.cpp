@@ -24,10 +24,28 @@ void coloca(QWidget& w, int izquierda, int arriba, int ancho, int alto) {
 }
 } // namespace
 
-frmPrincipal::frmPrincipal()
+VentanaPropia::VentanaPropia()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Label3(new Etiqueta(this)),
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
+
+bool VentanaPropia::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        auto* ventana = static_cast<frmPrincipal*>(this);
+        EjecutaManejador([ventana] { ventana->Form_Activate(); });
+    }
+    return QWidget::event(e);
+}
+
+void VentanaPropia::closeEvent(QCloseEvent* e) {
+    // An unload always goes through: it ends the process. In test mode the
+    // window stays as it was, so it can be looked at.
+    e->ignore();
+    auto* ventana = static_cast<frmPrincipal*>(this);
+    EjecutaManejador([ventana] { ventana->Unload(); });
+}
+
+frmPrincipal::frmPrincipal()
+    : Label3(new Etiqueta(this)),
       cmdProceder(new QPushButton(QStringLiteral("&Proceder"), this)),
       Label1(new Etiqueta(this)),
       Label2(new Etiqueta(this)),
@@ -54,6 +72,7 @@ frmPrincipal::frmPrincipal()
 
     coloca(*Label1, 480, 3000, 5175, 855);
     Label1->setWordWrap(true);
+    Label1->setFixedSize(Label1->size());  // a new caption asks no layout of the window
     Label1->hide();
 
     coloca(*mkeFecha_[0], 2280, 1440, 1575, 375);
@@ -82,6 +101,8 @@ frmPrincipal::frmPrincipal()
                      [this] { EjecutaManejador([this] { cmdProceder_Click(); }); });
 }
 
+frmPrincipal::~frmPrincipal() = default;
+
 void frmPrincipal::Carga() {
     EjecutaManejador([this] { Form_Load(); });
 }
@@ -102,15 +123,3 @@ void frmPrincipal::DoEvents() { plataforma::DoEvents(); }
 void frmPrincipal::Pitido() { Beep(); }
 
 void frmPrincipal::Enabled(bool valor) { Habilita(*this, valor); }
-
-bool frmPrincipal::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) EjecutaManejador([this] { Form_Activate(); });
-    return QWidget::event(e);
-}
-
-void frmPrincipal::closeEvent(QCloseEvent* e) {
-    // An unload always goes through: it ends the process. In test mode the
-    // window stays as it was, so it can be looked at.
-    e->ignore();
-    EjecutaManejador([this] { Unload(); });
-}

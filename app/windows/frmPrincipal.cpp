@@ -72,7 +72,7 @@ void frmPrincipal::Pitido() { windows::Pitido(); }
 
 void frmPrincipal::Enabled(bool valor) { win32::Habilita(hwnd_, valor); }
 
-LRESULT CALLBACK frmPrincipal::procedimiento(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT CALLBACK VentanaPropia::procedimiento(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_NCCREATE) {
         auto* crea = reinterpret_cast<CREATESTRUCTW*>(l);
         SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(crea->lpCreateParams));
@@ -82,7 +82,8 @@ LRESULT CALLBACK frmPrincipal::procedimiento(HWND h, UINT m, WPARAM w, LPARAM l)
     return ventana->atiende(m, w, l);
 }
 
-LRESULT frmPrincipal::atiende(UINT m, WPARAM w, LPARAM l) {
+LRESULT VentanaPropia::atiende(UINT m, WPARAM w, LPARAM l) {
+    auto& ventana = static_cast<frmPrincipal&>(*this);
     switch (m) {
     case WM_ACTIVATE: {
         if (LOWORD(w) == WA_INACTIVE) {
@@ -93,12 +94,12 @@ LRESULT frmPrincipal::atiende(UINT m, WPARAM w, LPARAM l) {
         // that the focus lands where the handler (or the operator) left it.
         const LRESULT r = DefWindowProcW(hwnd_, m, w, l);
         if (focoAlVolver_ && IsChild(hwnd_, focoAlVolver_)) SetFocus(focoAlVolver_);
-        EjecutaManejador([this] { Form_Activate(); });
+        EjecutaManejador([&ventana] { ventana.Form_Activate(); });
         return r;
     }
     case WM_COMMAND:
         if (LOWORD(w) == IdProceder && HIWORD(w) == BN_CLICKED) {
-            EjecutaManejador([this] { cmdProceder_Click(); });
+            EjecutaManejador([&ventana] { ventana.cmdProceder_Click(); });
             return 0;
         }
         break;
@@ -107,14 +108,14 @@ LRESULT frmPrincipal::atiende(UINT m, WPARAM w, LPARAM l) {
         if (GetFocus() == cmdProceder) return MAKELRESULT(IdProceder, DC_HASDEFID);
         break;
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(l) == Label3->Control()) {
+        if (reinterpret_cast<HWND>(l) == ventana.Label3->Control()) {
             SetBkColor(reinterpret_cast<HDC>(w), ColorLabel3);
             return reinterpret_cast<LRESULT>(fondoLabel3_);
         }
         break;
     case WM_CLOSE:
         // An unload always goes through: it ends the process.
-        EjecutaManejador([this] { Unload(); });
+        EjecutaManejador([&ventana] { ventana.Unload(); });
         return 0;
     default:
         break;

@@ -20,12 +20,25 @@ bool Etiqueta::PorPiezas() const {
            !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
 }
 
+bool Etiqueta::SobreFondoLiso() const {
+    const QWidget* ventana = parentWidget();
+    if (!ventana || !ventana->isWindow() || ventana->autoFillBackground() ||
+        ventana->testAttribute(Qt::WA_StyledBackground) || autoFillBackground() ||
+        testAttribute(Qt::WA_StyledBackground))
+        return false;
+    const QBrush& fondo = ventana->palette().brush(QPalette::Window);
+    return fondo.style() == Qt::SolidPattern && fondo.isOpaque();
+}
+
+void Etiqueta::FijaOpaca() { setAttribute(Qt::WA_OpaquePaintEvent, PorPiezas() && SobreFondoLiso()); }
+
 QRect Etiqueta::Zona() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
 
 void Etiqueta::Caption(const std::string& texto) {
     caption_ = texto;
     mostrado_ = ConSaltosDeLinea(texto);
     const bool antes = !renglones_.Vacio();
+    FijaOpaca();
     QRegion cambios;
     if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) {
         renglones_.Vacia();
@@ -50,17 +63,21 @@ void Etiqueta::Reprepara() {
 }
 
 void Etiqueta::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    // Opaque, it paints its window's background itself.
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
     if (renglones_.Vacio() || !PorPiezas() || text() != mostrado_) {
+        p.end();
         QLabel::paintEvent(e);
         return;
     }
-    QPainter p(this);
     drawFrame(&p);
     QStyleOption opcion;
     opcion.initFrom(this);
     // The colour the style gives a label's text in the label's state.
     p.setPen(opcion.palette.color(foregroundRole()));
-    renglones_.Dibuja(p, Zona().topLeft(), e->rect());
+    renglones_.Dibuja(p, Zona().topLeft(), e->region());
 }
 
 void Etiqueta::changeEvent(QEvent* e) {
@@ -68,6 +85,8 @@ void Etiqueta::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::LayoutDirectionChange)
         Reprepara();
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        FijaOpaca();
 }
 
 void Etiqueta::resizeEvent(QResizeEvent* e) {

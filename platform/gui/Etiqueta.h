@@ -26,6 +26,10 @@ private:
     // Drawn from the pieces: plain text from the top left, as QLabel would.
     bool PorPiezas() const;
     QRect Zona() const;
+    // Drawn straight on a window whose background is one plain colour: it
+    // can paint that colour itself, and be opaque.
+    bool SobreFondoLiso() const;
+    void FijaOpaca();
     void Reprepara();
 
     std::string caption_;

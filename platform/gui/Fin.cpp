@@ -34,7 +34,6 @@ void End(int estado) {
 }
 
 void FijaModoPruebaFin(bool prueba) { fin().prueba = prueba; }
-bool ModoPruebaFin() { return fin().prueba; }
 bool ProcesoTerminado() { return fin().estado.has_value(); }
 std::optional<int> EstadoFin() { return fin().estado; }
 void ReiniciaFin() { fin().estado.reset(); }

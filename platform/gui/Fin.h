@@ -22,7 +22,6 @@ struct FinDelProceso {
 
 // Test mode switch and what it recorded.
 void FijaModoPruebaFin(bool prueba);
-bool ModoPruebaFin();
 bool ProcesoTerminado();
 std::optional<int> EstadoFin();  // the status End was given, if it was called
 void ReiniciaFin();              // for the next test: the process runs again

@@ -62,7 +62,11 @@ private:
 
 } // namespace
 
-void PreparaDibujo() { qputenv("QT_XCB_NO_MITSHM", "1"); }
+void PreparaDibujo() {
+    // What the operator sets for these stays as set.
+    for (const char* variable : {"QT_XCB_NO_MITSHM", "QT_NO_GLIB"})
+        if (!qEnvironmentVariableIsSet(variable)) qputenv(variable, "1");
+}
 
 void PreparaInterfaz(QApplication& app) {
     auto* qt = new QTranslator(&app);

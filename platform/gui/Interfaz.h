@@ -9,7 +9,9 @@ namespace plataforma {
 // Once per run, before the QApplication: on X the window's contents go
 // to the server as plain image requests instead of shared memory, whose
 // reuse makes each repaint wait for the server to finish drawing the
-// previous one (a round trip for every caption during a copy).
+// previous one (a round trip for every caption during a copy); and the
+// event loop is Qt's own, not glib's, whose every pass costs more than the
+// caption it repaints.
 void PreparaDibujo();
 
 // Once per run, after the QApplication: Qt's own Spanish texts (when the

@@ -69,8 +69,6 @@ bool esLaAdelantada(const QKeyEvent* e) {
 
 MaskEdBox::MaskEdBox(QWidget* padre) : QLineEdit(padre) {}
 
-void MaskEdBox::Format(const std::string& formato) { formato_ = formato; }
-
 void MaskEdBox::Mask(const std::string& mascara) {
     reglas_.Mascara(mascara);
     setInputMask(mascara.empty() ? QString() : mascaraQt(mascara));
@@ -90,39 +88,6 @@ void MaskEdBox::escribe() {
     // setSelection puts the cursor where it is told; setCursorPosition
     // would step it over a literal.
     setSelection(reglas_.Ancla(), reglas_.Cursor() - reglas_.Ancla());
-}
-
-std::string MaskEdBox::Text() const {
-    lee();
-    return reglas_.Text();
-}
-
-void MaskEdBox::Text(const std::string& texto) {
-    lee();
-    reglas_.Text(texto);
-    escribe();
-}
-
-int32_t MaskEdBox::SelStart() const {
-    lee();
-    return reglas_.SelStart();
-}
-
-void MaskEdBox::SelStart(int32_t inicio) {
-    lee();
-    reglas_.SelStart(inicio);
-    escribe();
-}
-
-int32_t MaskEdBox::SelLength() const {
-    lee();
-    return reglas_.SelLength();
-}
-
-void MaskEdBox::SelLength(int32_t largo) {
-    lee();
-    reglas_.SelLength(largo);
-    escribe();
 }
 
 void MaskEdBox::SetFocus() { FijaFoco(*this); }

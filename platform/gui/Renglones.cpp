@@ -11,8 +11,10 @@ namespace plataforma {
 namespace {
 // Captions that change more than digits would grow the store without end.
 constexpr size_t MaximoPiezas = 256;
-// Room for a glyph that reaches past its advance.
+// Room around the whole caption for a glyph that reaches past its advance.
 constexpr int Margen = 2;
+// Room around a glyph's ink for its antialiasing.
+constexpr int MargenTinta = 1;
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 } // namespace
@@ -38,7 +40,10 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
         p.texto.setText(t);
         p.texto.setTextFormat(Qt::PlainText);
         p.texto.prepare(QTransform(), fuente_);
-        p.ancho = QFontMetricsF(fuente_).horizontalAdvance(t);
+        const QFontMetricsF fm(fuente_);
+        p.ancho = fm.horizontalAdvance(t);
+        const QRectF tinta = fm.boundingRect(t);
+        p.tinta = {tinta.left(), tinta.right()};
         it = piezas_.emplace(t, std::move(p)).first;
     }
     return &it->second;
@@ -103,30 +108,54 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         cambios = QRect(-Margen, 0, ancho + 2 * Margen, static_cast<int>(std::ceil(alto)) + 1);
         return true;
     }
+    // Per line, each run of pieces that differ from the previous caption's
+    // (another piece, or the same one moved) in one rectangle: a count that
+    // goes on by one repaints its last digit alone.
     static const Renglon vacio;
     for (size_t i = 0; i < lineas; ++i) {
         const Renglon& ahora = i < renglones_.size() ? renglones_[i] : vacio;
         const Renglon& antes = i < anteriores_.size() ? anteriores_[i] : vacio;
-        size_t k = 0;
-        while (k < ahora.size() && k < antes.size() && ahora[k].pieza == antes[k].pieza) ++k;
-        if (k == ahora.size() && k == antes.size()) continue;
-        const qreal desde = k < ahora.size() ? ahora[k].x : antes[k].x;
-        const qreal hasta = std::max(Ancho(ahora), Ancho(antes));
-        const int x0 = static_cast<int>(std::floor(desde)) - Margen;
-        cambios += QRect(x0, arriba_[i], static_cast<int>(std::ceil(hasta)) + Margen - x0, alto_ + 1);
+        qreal desde = 0, hasta = 0;
+        bool abierto = false;
+        auto cierra = [&] {
+            if (abierto) cambios += Franja(desde, hasta, arriba_[i]);
+            abierto = false;
+        };
+        for (size_t k = 0; k < std::max(ahora.size(), antes.size()); ++k) {
+            const Trozo* a = k < ahora.size() ? &ahora[k] : nullptr;
+            const Trozo* b = k < antes.size() ? &antes[k] : nullptr;
+            if (a && b && a->pieza == b->pieza && a->x == b->x) {
+                cierra();
+                continue;
+            }
+            for (const Trozo* t : {a, b}) {
+                if (!t) continue;
+                const qreal izquierda = t->x + t->pieza->tinta.first, derecha = t->x + t->pieza->tinta.second;
+                desde = abierto ? std::min(desde, izquierda) : izquierda;
+                hasta = abierto ? std::max(hasta, derecha) : derecha;
+                abierto = true;
+            }
+        }
+        cierra();
     }
     arriba_.resize(renglones_.size());
     return true;
 }
 
-void Renglones::Dibuja(QPainter& p, QPoint origen, const QRect& zona) const {
+QRect Renglones::Franja(qreal desde, qreal hasta, int arriba) const {
+    const int x0 = static_cast<int>(std::floor(desde)) - MargenTinta;
+    return QRect(x0, arriba, static_cast<int>(std::ceil(hasta)) + MargenTinta - x0, alto_ + 1);
+}
+
+void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
+    const QRect caja = zona.boundingRect();
     for (size_t i = 0; i < renglones_.size(); ++i) {
         const int y = origen.y() + arriba_[i];
-        if (y > zona.bottom() || y + alto_ < zona.top()) continue;
+        if (y > caja.bottom() || y + alto_ < caja.top()) continue;
         for (const Trozo& t : renglones_[i]) {
             const qreal x = origen.x() + t.x;
-            if (x > zona.right() + Margen || x + t.pieza->ancho < zona.left() - Margen) continue;
-            p.drawStaticText(QPointF(x, y), t.pieza->texto);
+            if (zona.intersects(Franja(x + t.pieza->tinta.first, x + t.pieza->tinta.second, y)))
+                p.drawStaticText(QPointF(x, y), t.pieza->texto);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -30,12 +31,13 @@ public:
     bool Vacio() const { return renglones_.empty(); }
 
     // Draws the lines from `origen`, skipping pieces outside `zona`.
-    void Dibuja(QPainter& p, QPoint origen, const QRect& zona) const;
+    void Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const;
 
 private:
     struct Pieza {
         QStaticText texto;
         qreal ancho = 0;
+        std::pair<qreal, qreal> tinta;  // where its ink starts and ends, from its origin
     };
     struct Trozo {
         const Pieza* pieza;
@@ -45,7 +47,8 @@ private:
 
     const Pieza* PiezaDe(QStringView texto);
     void CambiaFuente(const QFont& fuente);
-    static qreal Ancho(const Renglon& r) { return r.empty() ? 0 : r.back().x + r.back().pieza->ancho; }
+    // A line's pixels from `desde` to `hasta`, with room for antialiasing.
+    QRect Franja(qreal desde, qreal hasta, int arriba) const;
 
     QFont fuente_;
     std::map<QString, Pieza, std::less<>> piezas_;

@@ -59,39 +59,6 @@ void MaskEdBox::escribe() {
     SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(reglas_.Ancla()), static_cast<LPARAM>(reglas_.Cursor()));
 }
 
-std::string MaskEdBox::Text() const {
-    lee();
-    return reglas_.Text();
-}
-
-void MaskEdBox::Text(const std::string& texto) {
-    lee();
-    reglas_.Text(texto);
-    escribe();
-}
-
-int32_t MaskEdBox::SelStart() const {
-    lee();
-    return reglas_.SelStart();
-}
-
-void MaskEdBox::SelStart(int32_t inicio) {
-    lee();
-    reglas_.SelStart(inicio);
-    escribe();
-}
-
-int32_t MaskEdBox::SelLength() const {
-    lee();
-    return reglas_.SelLength();
-}
-
-void MaskEdBox::SelLength(int32_t largo) {
-    lee();
-    reglas_.SelLength(largo);
-    escribe();
-}
-
 void MaskEdBox::SetFocus() {
     CompruebaFin();
     if (GetFocus() == hwnd_) return;

@@ -2,16 +2,14 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "platform/Teclado.h"
-#include "platform/mascara/EdicionConMascara.h"
+#include "platform/mascara/CajaConMascara.h"
 
 namespace plataforma {
 
 // The masked edit box (MSMask.MaskEdBox) on Win32: an EDIT control,
-// subclassed, as the face of the box's rules
+// subclassed, as the face (platform/mascara/CajaConMascara.h) of the box's rules
 // (platform/mascara/EdicionConMascara.h), which keep the mask, the text,
 // the cursor and the selection and act on the editing keys; the control
 // draws, takes clicks, and moves by words itself.
@@ -24,7 +22,7 @@ namespace plataforma {
 // loop (IsDialogMessageW) too. GotFocus when the focus moved to the box from
 // inside its window or by SetFocus; the window becoming active again raises
 // none.
-class MaskEdBox : public ControlTexto {
+class MaskEdBox : public CajaConMascara {
 public:
     // The control in `padre`, in pixels of its client area.
     MaskEdBox(HWND padre, int id, int izquierda, int arriba, int ancho, int alto);
@@ -34,23 +32,9 @@ public:
 
     HWND Control() const { return hwnd_; }
 
-    std::string Format() const { return formato_; }
-    void Format(const std::string& formato) { formato_ = formato; }
-    std::string Mask() const { return reglas_.Mascara(); }
+    using CajaConMascara::Mask;
     void Mask(const std::string& mascara);
-
-    std::string Text() const override;
-    // A text that does not fit the mask raises error 380.
-    void Text(const std::string& texto);
-    int32_t SelStart() const;
-    void SelStart(int32_t inicio) override;
-    int32_t SelLength() const;
-    void SelLength(int32_t largo) override;
     void SetFocus();
-
-    std::function<void()> GotFocus;
-    std::function<void(int16_t& KeyCode, int16_t& Shift)> KeyDown;
-    std::function<void(int16_t& KeyAscii)> KeyPress;
 
 private:
     static LRESULT CALLBACK procedimiento(HWND h, UINT m, WPARAM w, LPARAM l);
@@ -58,13 +42,11 @@ private:
     LRESULT original(UINT m, WPARAM w, LPARAM l);
     bool teclaBajada(WPARAM tecla);
     bool caracter(WPARAM c);
-    void lee() const;
-    void escribe();
+    void lee() const override;
+    void escribe() override;
 
     HWND hwnd_ = nullptr;
     WNDPROC procOriginal_ = nullptr;
-    std::string formato_;
-    mutable EdicionConMascara reglas_;
     bool teclaCambiada_ = false;  // KeyDown changed the key whose character comes next
     bool focoPedido_ = false;     // SetFocus is moving the focus here
 };

@@ -22,9 +22,10 @@ TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {
 
 // Caption after caption, each followed by one pass of the event loop: what
 // the screen shows of the label is, pixel for pixel, what a plain QLabel
-// shows with the same text, whether the new caption repainted a few digits,
-// whole lines, more or fewer lines, or a line too wide for the label; also
-// in a disabled window.
+// shows with the same text, whether the new caption repainted a few digits
+// (also several apart on one line), whole lines, more or fewer lines, or a
+// line too wide for the label; also in a disabled window, and after the
+// window's colour changed.
 TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
     for (const bool habilitada : {true, false}) {
         SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
@@ -49,6 +50,7 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Ticket 100123\rFecha: 05/mar/2010\r3 de 120",
             "Ticket 100124\rFecha: 05/mar/2010\r4 de 120",
             "Ticket 100125\rFecha: 06/mar/2010\r5 de 120",
+            "Ticket 100126\rFecha: 07/mar/2011\r6 de 121",
             "Ticket 99\rFecha: 16/abr/2011\r99 de 120",
             "Ticket 100\rFecha: 16/abr/2011\r100 de 120",
             "Ticket 7\rx",
@@ -58,7 +60,7 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Ticket 2\rFecha: 31/dic/2010\r2 de 2",
         };
         QImage antes;
-        for (const char* leyenda : leyendas) {
+        auto muestra = [&](const char* leyenda) {
             SCOPED_TRACE(leyenda);
             etiqueta->Caption(leyenda);
             comun->setText(QString::fromUtf8(leyenda).replace('\r', '\n'));
@@ -68,7 +70,13 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             EXPECT_TRUE(vista == pantalla.copy(comun->geometry()));
             EXPECT_FALSE(vista == antes);
             antes = vista;
-        }
+        };
+        for (const char* leyenda : leyendas) muestra(leyenda);
+        // A window of another colour: the label paints that colour under it.
+        QPalette paleta = ventana.palette();
+        paleta.setColor(QPalette::Window, QColor(255, 255, 224));
+        ventana.setPalette(paleta);
+        muestra("Ticket 3\rFecha: 31/dic/2010\r3 de 2");
     }
 }
 } // namespace

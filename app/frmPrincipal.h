@@ -1,23 +1,20 @@
 #pragma once
-#include <windows.h>
-
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "VentanaPropia.h"  // the target's own part, beside its back end (qt/, windows/)
 #include "app/Conexiones.h"
 #include "app/EstadoSalida.h"
 #include "components/BasesDD.h"
 #include "copy/CopiaVentas.h"
 #include "platform/Ref.h"
-#include "platform/windows/gui/Etiqueta.h"
-#include "platform/windows/gui/MaskEdBox.h"
 
-// The main window on Win32. Carga runs the start-up (Form_Load) before it
-// is shown; Muestra shows it centred and active. Unloading it ends the
-// process.
-class frmPrincipal : public VentanaCopia {
+// The main window. Carga runs the start-up (Form_Load) before it is shown;
+// Muestra shows it centred and active. Unloading it ends the process. The
+// handlers are the same on every target (Manejadores.cpp); the target's own
+// part lays the window out and raises its events.
+class frmPrincipal : public VentanaPropia, public VentanaCopia {
 public:
     frmPrincipal();
     ~frmPrincipal() override;
@@ -26,14 +23,13 @@ public:
 
     void Carga();
     void Muestra();
-    HWND Ventana() const { return hwnd_; }
 
     // Controls (tab order: mkeFecha(0), mkeFecha(1), cmdProceder).
-    std::unique_ptr<plataforma::Etiqueta> Label3;
-    HWND cmdProceder = nullptr;
-    std::unique_ptr<plataforma::Etiqueta> Label1;
-    std::unique_ptr<plataforma::Etiqueta> Label2;
-    std::unique_ptr<plataforma::Etiqueta> Label4;
+    Control<plataforma::Etiqueta> Label3;
+    Boton cmdProceder;
+    Control<plataforma::Etiqueta> Label1;
+    Control<plataforma::Etiqueta> Label2;
+    Control<plataforma::Etiqueta> Label4;
     plataforma::MaskEdBox& mkeFecha(int16_t Index) { return *mkeFecha_.at(Index); }
 
     // State of the window.
@@ -61,16 +57,11 @@ public:
     void AvisaError(const std::string& titulo, const std::string& texto) override;
 
 private:
-    static LRESULT CALLBACK procedimiento(HWND h, UINT m, WPARAM w, LPARAM l);
-    LRESULT atiende(UINT m, WPARAM w, LPARAM l);
     // What differs per target in the shared handlers.
     void Pitido();
     void Enabled(bool valor);
 
-    HWND hwnd_ = nullptr;
-    HBRUSH fondoLabel3_ = nullptr;
-    HWND focoAlVolver_ = nullptr;  // the control that had the focus when another window took it
-    std::array<std::unique_ptr<plataforma::MaskEdBox>, 2> mkeFecha_;
+    std::array<Control<plataforma::MaskEdBox>, 2> mkeFecha_;
     plataforma::Ref<mktv5::BasesDD> BaseEspejo_;
     // What the exit status will tell (see EstadoSalida.h).
     int estadoAlSalir_ = estado_salida::Terminado;

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+class frmPrincipal;
+
+namespace bench {
+
+// What the copy benchmark does differently on each target: the application
+// object and its interface set-up (Qt, offscreen unless QT_QPA_PLATFORM
+// says otherwise; or Win32), the window disabled as the Proceed command
+// disables it, and the process's peak memory.
+class Aplicacion {
+public:
+    Aplicacion(int& argc, char** argv);
+    ~Aplicacion();
+    Aplicacion(const Aplicacion&) = delete;
+    Aplicacion& operator=(const Aplicacion&) = delete;
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> datos_;
+};
+
+void Habilita(frmPrincipal& ventana, bool valor);
+
+// Peak resident memory of the process so far, in KB.
+long PicoKB();
+
+} // namespace bench
