@@ -263,8 +263,9 @@ class Escritorio:
         self.hasta_que_tenga_el_foco(wid, lambda: self.xdotool(*pide), segundos)
 
     def tiene_el_foco(self, wid):
+        """An X error (the focus on a window going away) is a no: the callers poll."""
         pregunta = "getactivewindow" if self.gestor else "getwindowfocus"
-        return self.consulta(pregunta).stdout.strip() == wid
+        return self.xdotool(pregunta).stdout.strip() == wid
 
     def hasta_que_tenga_el_foco(self, wid, pide, segundos=60):
         """Calls pide() until the window has the focus, a new try every two seconds."""
