@@ -105,7 +105,7 @@ LRESULT VentanaPropia::atiende(UINT m, WPARAM w, LPARAM l) {
         break;
     case DM_GETDEFID:
         // The dialog loop's Enter presses the button that has the focus.
-        if (GetFocus() == cmdProceder) return MAKELRESULT(IdProceder, DC_HASDEFID);
+        if (GetFocus() == ventana.cmdProceder) return MAKELRESULT(IdProceder, DC_HASDEFID);
         break;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == ventana.Label3->Control()) {
