@@ -6,6 +6,7 @@ was started on, so every test's server starts on that test's own display
 and is ended with it.
     python3 prefijo_wine.py PREFIX   prepares PREFIX and stops its server
 """
+import glob
 import os
 import subprocess
 import sys
@@ -28,14 +29,18 @@ def prepara(prefijo):
 
 
 class PrefijoWine:
-    """A copy of the prepared prefix, in a temporary folder of its own."""
+    """A copy of the prepared prefix, in a temporary folder of its own beside
+    it: hard links (a plain copy is about 700 MB a test), except for the
+    registry files, which Wine's server rewrites in place."""
 
     def __init__(self, preparado):
         if not os.path.isfile(os.path.join(preparado, ".listo")):
             raise AssertionError(f"falta el prefijo de Wine preparado ({preparado})")
-        self.temporal = tempfile.mkdtemp(prefix="cv-wine-")
+        self.temporal = tempfile.mkdtemp(prefix="cv-wine-", dir=os.path.dirname(os.path.abspath(preparado)))
         self.prefijo = os.path.join(self.temporal, "prefijo")
-        subprocess.run(["cp", "-a", preparado, self.prefijo], check=True, timeout=300)
+        subprocess.run(["cp", "-al", preparado, self.prefijo], check=True, timeout=300)
+        for registro in glob.glob(os.path.join(preparado, "*.reg")):
+            subprocess.run(["cp", "--remove-destination", registro, self.prefijo], check=True, timeout=60)
 
     def orden(self, programa):
         """The command that runs the program in this prefix."""

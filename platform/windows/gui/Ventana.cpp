@@ -119,7 +119,17 @@ void MueveFoco(bool adelante) {
     CompruebaFin();
     HWND ventana = GetActiveWindow();
     if (!ventana) return;
-    if (HWND siguiente = GetNextDlgTabItem(ventana, GetFocus(), adelante ? FALSE : TRUE)) SetFocus(siguiente);
+    if (HWND siguiente = GetNextDlgTabItem(ventana, GetFocus(), adelante ? FALSE : TRUE)) {
+        // As a Tab through the dialog keys: the focus ring shows, and the push
+        // button that takes the focus becomes the default one.
+        SendMessageW(ventana, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        SetFocus(siguiente);
+        for (HWND h = GetWindow(ventana, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            const LRESULT codigo = SendMessageW(h, WM_GETDLGCODE, 0, 0);
+            if (h != siguiente && (codigo & DLGC_DEFPUSHBUTTON)) SendMessageW(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            if (h == siguiente && (codigo & DLGC_UNDEFPUSHBUTTON)) SendMessageW(h, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        }
+    }
 }
 
 void Habilita(HWND ventana, bool valor) { EnableWindow(ventana, valor ? TRUE : FALSE); }
