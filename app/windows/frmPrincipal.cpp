@@ -103,6 +103,10 @@ LRESULT VentanaPropia::atiende(UINT m, WPARAM w, LPARAM l) {
             return 0;
         }
         break;
+    case DM_GETDEFID:
+        // The dialog loop's Enter presses the button that has the focus.
+        if (GetFocus() == ventana.cmdProceder) return MAKELRESULT(IdProceder, DC_HASDEFID);
+        break;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == ventana.Label3->Control()) {
             SetBkColor(reinterpret_cast<HDC>(w), ColorLabel3);

@@ -143,11 +143,11 @@ class Carpetas:
     """A copy of the installed program and a point-of-sale folder, in a
     temporary folder of their own."""
 
-    def __init__(self, instalado, prefijo="cv-e2e-"):
+    def __init__(self, instalado, prefijo="cv-e2e-", programa="copiaventas"):
         self.temporal = tempfile.mkdtemp(prefix=prefijo)
         self.app = os.path.join(self.temporal, "copiaventas")
         shutil.copytree(instalado, self.app, symlinks=True)
-        self.programa = os.path.join(self.app, "copiaventas")
+        self.programa = os.path.join(self.app, programa)
         self.ini = os.path.join(self.app, "copiaventas.ini")
         self.tarvelo = os.path.join(self.temporal, "Tarvelo")
         os.makedirs(self.tarvelo)

@@ -104,10 +104,10 @@ class Escritorio:
             time.sleep(0.05)
 
     # --- the program ---------------------------------------------------
-    def arranca(self, programa, **extra):
+    def arranca(self, programa, *argumentos, **extra):
         """Starts the installed program as a desktop launcher would."""
         salida = open(os.path.join(self.temporal.name, f"salida-{len(self.procesos)}.txt"), "w+b")
-        p = subprocess.Popen([programa], cwd="/", env=self.entorno(**extra),
+        p = subprocess.Popen([programa, *argumentos], cwd="/", env=self.entorno(**extra),
                              stdout=salida, stderr=subprocess.STDOUT, start_new_session=True)
         p.salida = salida
         self.procesos.append(p)
@@ -225,8 +225,7 @@ class Escritorio:
         _, derecha, arriba, _ = self._bordes(wid)
         # Its buttons are squares about as high as the title bar.
         centro = x + ancho + derecha - 1 - arriba // 2 - desde_la_derecha * (arriba - 2)
-        self.xdotool("mousemove", "--sync", str(centro), str(y - arriba // 2))
-        self.xdotool("click", "1")
+        self.pulsa_en_la_pantalla(centro, y - arriba // 2)
 
     def propiedad(self, wid, nombre):
         """What xprop says of one property of the window."""
@@ -235,7 +234,15 @@ class Escritorio:
 
     def pulsa_en(self, wid, x, y):
         """A click at a point of the window's own area."""
-        self.xdotool("mousemove", "--window", wid, "--sync", str(x), str(y))
+        izquierda, arriba, _, _ = self._interior(wid)
+        self.pulsa_en_la_pantalla(izquierda + x, arriba + y)
+
+    def pulsa_en_la_pantalla(self, x, y):
+        """A click at a point of the screen, once the pointer is there (xdotool's
+        own --sync waits 15 s when the pointer is there already)."""
+        self.xdotool("mousemove", str(x), str(y))
+        self._espera(lambda: self.consulta("getmouselocation").stdout.startswith(f"x:{x} y:{y} "), 20,
+                     f"el puntero no llega a {x},{y}")
         self.xdotool("click", "1")
 
     def abre_otra_ventana(self, titulo="Otra ventana"):
@@ -251,16 +258,23 @@ class Escritorio:
     def activa(self, wid, segundos=60):
         """Asks again until the window has the focus: just mapped, it may not
         take it yet, and a request can be lost on a loaded machine."""
-        if self.gestor:
-            pide, tiene = ("windowactivate", wid), ("getactivewindow",)
-        else:  # no one to ask: the keyboard focus goes to it directly
-            pide, tiene = ("windowfocus", wid), ("getwindowfocus",)
+        # No one to ask without a window manager: the focus goes to it directly.
+        pide = ("windowactivate", wid) if self.gestor else ("windowfocus", wid)
+        self.hasta_que_tenga_el_foco(wid, lambda: self.xdotool(*pide), segundos)
+
+    def tiene_el_foco(self, wid):
+        """An X error (the focus on a window going away) is a no: the callers poll."""
+        pregunta = "getactivewindow" if self.gestor else "getwindowfocus"
+        return self.xdotool(pregunta).stdout.strip() == wid
+
+    def hasta_que_tenga_el_foco(self, wid, pide, segundos=60):
+        """Calls pide() until the window has the focus, a new try every two seconds."""
         limite = time.monotonic() + segundos
         while True:
-            self.xdotool(*pide)
+            pide()
             espera = time.monotonic() + 2
             while time.monotonic() < espera:
-                if self.consulta(*tiene).stdout.strip() == wid:
+                if self.tiene_el_foco(wid):
                     return
                 time.sleep(0.05)
             if time.monotonic() > limite:

@@ -15,8 +15,8 @@ import apoyo  # noqa: E402
 from escritorio import Escritorio  # noqa: E402
 
 VENTANA = "Copiar ventas a espejo"
-# Places in the window's own area (pixels): the date boxes, the button and
-# the progress label.
+# Places in the window's client area (pixels): the date boxes, the button
+# and the progress label.
 FECHA_INICIAL = (152, 96, 105, 25)
 FECHA_FINAL = (152, 144, 105, 25)
 BOTON = (296, 264, 81, 41)
@@ -34,20 +34,48 @@ USUARIO_DEFECTO = os.environ.get("CV_E2E_USUARIO_DEFECTO", "root")
 
 
 class ProgramaInstalado(unittest.TestCase):
+    PROGRAMA = "copiaventas"  # in the installed folder
+
     def setUp(self):
         instalado = os.environ.get("CV_E2E_INSTALADO")
-        if not instalado or not os.path.isfile(os.path.join(instalado, "copiaventas")):
+        if not instalado or not os.path.isfile(os.path.join(instalado, self.PROGRAMA)):
             self.fail("falta el programa instalado (CV_E2E_INSTALADO): ejecute las pruebas con scripts/test")
         self.servidor = apoyo.Servidor()
         self.addCleanup(self.servidor.cierra)
-        self.carpetas = apoyo.Carpetas(instalado)
+        self.carpetas = apoyo.Carpetas(instalado, programa=self.PROGRAMA)
         self.addCleanup(self.carpetas.borra)
         nombre = f"cv_e2e_{self._testMethodName.split('_')[1]}_{os.getpid()}"
         self.origen, self.espejo, self.limpia = nombre + "_origen", nombre + "_espejo", nombre + "_limpia"
         for b in (self.origen, self.espejo, self.limpia):
             self.addCleanup(self.servidor.borra_base, b)
-        self.escritorio = Escritorio().__enter__()
+        self.escritorio = self.nuevo_escritorio().__enter__()
         self.addCleanup(self.escritorio.__exit__, None, None, None)
+
+    # --- what depends on the system ------------------------------------
+    def nuevo_escritorio(self):
+        return Escritorio()
+
+    def orden(self):
+        """The command that starts the program."""
+        return [self.carpetas.programa]
+
+    def ruta(self, carpeta):
+        """A folder as the program names it in its settings."""
+        return carpeta
+
+    def cierra(self, ventana):
+        """The title bar's close button: under load openbox now and then lets
+        a synthetic Alt+F4 go by."""
+        self.escritorio.pulsa_cerrar(ventana)
+
+    def vuelve_a(self, ventana):
+        """The operator comes back to the window from another one."""
+        self.escritorio.activa(ventana)
+
+    def en_ventana(self, zona):
+        """A place of the client area in the X window (the frame is the window
+        manager's, outside it)."""
+        return zona
 
     # --- set-ups -------------------------------------------------------
     def bases_de_venta(self, tickets=240):
@@ -66,13 +94,13 @@ class ProgramaInstalado(unittest.TestCase):
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
-            "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
+            "Conexión": {"Ruta de Tarvelo": self.ruta(self.carpetas.tarvelo)},
             "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
 
     def arranca(self):
-        self.programa = self.escritorio.arranca(self.carpetas.programa)
+        self.programa = self.escritorio.arranca(*self.orden())
         self.addCleanup(self._termina)
         return self.programa
 
@@ -161,7 +189,7 @@ class ProgramaInstalado(unittest.TestCase):
         ventana = self.ventana_principal()
         e.escribe("0109")
         e.abre_otra_ventana()
-        e.activa(ventana)
+        self.vuelve_a(ventana)
         e.escribe("2025")
         e.teclas("Tab")
         e.escribe("31102025")
@@ -176,6 +204,8 @@ class ProgramaInstalado(unittest.TestCase):
         self.bases_de_venta(tickets=3000)
         self.instalacion_lista()
         e = self.escritorio
+        fecha_inicial, fecha_final, boton, progreso = (
+            self.en_ventana(z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON, PROGRESO))
         self.arranca()
         ventana = self.ventana_principal()
         self.escribe_fechas("01/09/2025", "31/12/2025")
@@ -186,7 +216,7 @@ class ProgramaInstalado(unittest.TestCase):
 
         def con_progreso():
             imagen = e.imagen(ventana)
-            return imagen if sum(mas_oscuro(imagen.zona(*PROGRESO))) < 3 * 128 else None
+            return imagen if sum(mas_oscuro(imagen.zona(*progreso))) < 3 * 128 else None
         e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
 
         # The activation may still be on its way to the program: take the
@@ -195,28 +225,28 @@ class ProgramaInstalado(unittest.TestCase):
             a = con_progreso()
             time.sleep(0.3)
             b = con_progreso()
-            if a is None or b is None or a.zona(*PROGRESO) == b.zona(*PROGRESO):
+            if a is None or b is None or a.zona(*progreso) == b.zona(*progreso):
                 return None
-            quietas = all(a.zona(*z) == b.zona(*z) for z in (FECHA_INICIAL, FECHA_FINAL, BOTON))
+            quietas = all(a.zona(*z) == b.zona(*z) for z in (fecha_inicial, fecha_final, boton))
             return b if quietas else None
         antes = e._espera(asentada, 60, "la ventana no se asienta durante la copia", self.programa)
         # The operator clicks and types into the window while it copies.
-        e.pulsa_en(ventana, *centro(FECHA_INICIAL))
+        e.pulsa_en(ventana, *centro(fecha_inicial))
         e.escribe("1111")
-        e.pulsa_en(ventana, *centro(FECHA_FINAL))
+        e.pulsa_en(ventana, *centro(fecha_final))
         e.teclas("BackSpace", "Delete", "Tab", "alt+p")
-        e.pulsa_en(ventana, *centro(BOTON))
+        e.pulsa_en(ventana, *centro(boton))
         e.teclas("Return", "space")
         time.sleep(1)  # the copy's passes of the event loop take in what was sent
         despues = e.imagen(ventana)
         self.assertEqual(e.ventanas("Fin"), [], "la copia terminó antes de acabar la prueba: hacen falta más tickets")
 
         self.assertEqual(e.ventanas("Proceder"), [], "el botón tomó la pulsación")
-        for nombre, zona in (("fecha inicial", FECHA_INICIAL), ("fecha final", FECHA_FINAL), ("botón", BOTON)):
+        for nombre, zona in (("fecha inicial", fecha_inicial), ("fecha final", fecha_final), ("botón", boton)):
             self.assertEqual(antes.zona(*zona), despues.zona(*zona), f"{nombre} cambió durante la copia")
-        self.assertNotEqual(antes.zona(*PROGRESO), despues.zona(*PROGRESO), "el progreso no avanzó")
+        self.assertNotEqual(antes.zona(*progreso), despues.zona(*progreso), "el progreso no avanzó")
         for imagen in (antes, despues):
-            self.assertEqual(mas_oscuro(imagen.zona(*PROGRESO)), (0, 0, 0), "el progreso no va en el color del texto")
+            self.assertEqual(mas_oscuro(imagen.zona(*progreso)), (0, 0, 0), "el progreso no va en el color del texto")
         e.captura(os.path.join(e.temporal.name, "durante.png"), ventana)
 
         self.termina_la_copia_igual_a_la_limpia("2025-09-01", "2025-12-31", segundos=600)
@@ -307,7 +337,7 @@ class ProgramaInstalado(unittest.TestCase):
         # Once the first tickets are in, the title bar's close button.
         e._espera(lambda: self.servidor.cuenta(self.espejo, "tickets") > 0, 60,
                   "la copia no empieza", self.programa)
-        e.pulsa_cerrar(ventana)
+        self.cierra(ventana)
         self.termina_con(4)
         self.assertEqual(e.ventanas("Fin"), [])
         copiados = self.servidor.cuenta(self.espejo, "tickets")
@@ -345,7 +375,7 @@ class ProgramaInstalado(unittest.TestCase):
         self.carpetas.escribe_almacen(self.carpetas.tarvelo, {
             "servidor": s.servidor, "MySQLServer": s.servidor, "MySQLPuerto": s.puerto})
         self.carpetas.escribe_ini({
-            "Conexión": {"Ruta de Tarvelo": self.carpetas.tarvelo},
+            "Conexión": {"Ruta de Tarvelo": self.ruta(self.carpetas.tarvelo)},
             "Origen": {"Base de datos": self.origen, "Usuario": usuario, "Passw": clave},
             "Espejo": {"Base de datos": self.espejo},
         })
@@ -377,7 +407,7 @@ class ProgramaInstalado(unittest.TestCase):
             e.activa(ventana)
         for t in apoyo.TABLAS:
             self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
-        e.pulsa_cerrar(ventana)
+        self.cierra(ventana)
         self.termina_con(0)
         for t in apoyo.TABLAS:
             self.assertEqual(self.servidor.cuenta(self.espejo, t), 0, t)
@@ -388,15 +418,13 @@ class ProgramaInstalado(unittest.TestCase):
         c = self.carpetas
         c.escribe_almacen(c.app, {"servidor": "127.0.0.1"})
         self.arranca()
-        # The title bar's close button: under load openbox now and then lets
-        # a synthetic Alt+F4 go by.
-        self.escritorio.pulsa_cerrar(self.ventana_principal())
+        self.cierra(self.ventana_principal())
         self.termina_con(0)
 
         ini = apoyo.lee_ini(c.ini)
         self.assertEqual([s for s, _ in ini], ["Conexión", "Origen", "Espejo"])
         conexion, origen, espejo = (dict(claves) for _, claves in ini)
-        self.assertEqual(conexion, {"Ruta de Tarvelo": c.app})
+        self.assertEqual(conexion, {"Ruta de Tarvelo": self.ruta(c.app)})
         claves = ["Base de datos", "Puerto", "Servidor", "Usuario"]
         self.assertEqual([k for k, _ in ini[1][1]], claves, "sin Passw")
         self.assertEqual([k for k, _ in ini[2][1]], claves, "sin Passw")
@@ -416,7 +444,7 @@ class ProgramaInstalado(unittest.TestCase):
         # The next start writes nothing more.
         antes = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.arranca()
-        self.escritorio.pulsa_cerrar(self.ventana_principal())
+        self.cierra(self.ventana_principal())
         self.termina_con(0)
         despues = open(c.ini, "rb").read(), open(os.path.join(c.app, "tarvelo.conf"), "rb").read()
         self.assertEqual(despues, antes)
@@ -489,7 +517,7 @@ class ProgramaInstalado(unittest.TestCase):
         e.teclas("Return")
         self.termina_con(2)
         self.assertEqual(apoyo.lee_ini(self.carpetas.ini),
-                         [("Conexión", [("Ruta de Tarvelo", self.carpetas.app)])])
+                         [("Conexión", [("Ruta de Tarvelo", self.ruta(self.carpetas.app))])])
 
 
 if __name__ == "__main__":

@@ -156,7 +156,8 @@ LRESULT MaskEdBox::atiende(UINT m, WPARAM w, LPARAM l) {
         const LRESULT r = original(m, w, l);
         const auto de = reinterpret_cast<HWND>(w);
         const HWND raiz = GetAncestor(hwnd_, GA_ROOT);
-        if (focoPedido_ || (de && GetAncestor(de, GA_ROOT) == raiz))
+        // From the window itself is its coming back: WM_ACTIVATE's default focuses it first.
+        if (focoPedido_ || (de && de != raiz && GetAncestor(de, GA_ROOT) == raiz))
             EjecutaManejador([this] {
                 if (GotFocus) GotFocus();
             });

@@ -34,6 +34,14 @@ bool teclaDeDialogo(MSG& m) {
     HWND activa = GetActiveWindow();
     return activa && IsWindowEnabled(activa) && IsDialogMessageW(activa, &m);
 }
+
+// Keys and clicks for a disabled window (a copy running) go nowhere: its
+// access keys and the control that kept the focus would take them all the same.
+bool aVentanaDeshabilitada(const MSG& m) {
+    const bool entrada = (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) ||
+                         (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST);
+    return entrada && m.hwnd && !IsWindowEnabled(GetAncestor(m.hwnd, GA_ROOT));
+}
 } // namespace
 
 HFONT FuenteDeDialogo() {
@@ -124,7 +132,7 @@ void DoEvents() {
             PostQuitMessage(static_cast<int>(m.wParam));  // for the loop further down
             break;
         }
-        if (!teclaDeDialogo(m)) {
+        if (!aVentanaDeshabilitada(m) && !teclaDeDialogo(m)) {
             TranslateMessage(&m);
             DispatchMessageW(&m);
         }
@@ -136,7 +144,7 @@ void DoEvents() {
 int Bucle() {
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!teclaDeDialogo(m)) {
+        if (!aVentanaDeshabilitada(m) && !teclaDeDialogo(m)) {
             TranslateMessage(&m);
             DispatchMessageW(&m);
         }
