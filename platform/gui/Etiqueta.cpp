@@ -72,10 +72,10 @@ void Etiqueta::paintEvent(QPaintEvent* e) {
         QLabel::paintEvent(e);
         return;
     }
-    drawFrame(&p);
     QStyleOption opcion;
     opcion.initFrom(this);
-    // The colour the style gives a label's text in the label's state.
+    // No frame to draw (PorPiezas asks for none); the text in the colour
+    // the style gives a label's text in the label's state.
     p.setPen(opcion.palette.color(foregroundRole()));
     renglones_.Dibuja(p, Zona().topLeft(), e->region());
 }
