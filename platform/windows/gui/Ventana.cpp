@@ -28,11 +28,10 @@ HWND control(const wchar_t* clase, DWORD estilo, HWND padre, int id, int x, int 
     return c;
 }
 
-// The window the dialog keys act in: the active top-level one, unless it
-// is disabled and so takes no input (its access keys included).
+// The window the dialog keys act in: the active top-level one.
 bool teclaDeDialogo(MSG& m) {
     HWND activa = GetActiveWindow();
-    return activa && IsWindowEnabled(activa) && IsDialogMessageW(activa, &m);
+    return activa && IsDialogMessageW(activa, &m);
 }
 
 // Keys and clicks for a disabled window (a copy running) go nowhere: its
