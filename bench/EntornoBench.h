@@ -23,6 +23,9 @@ private:
 
 void Habilita(frmPrincipal& ventana, bool valor);
 
+// User and system time of the process so far, in seconds.
+double CpuSegundos();
+
 // Peak resident memory of the process so far, in KB.
 long PicoKB();
 

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     };
     struct Lado {
         double segundos = 1e9;
+        double cpu = 1e9;  // the process's own user and system time, best run
         std::map<std::string, long long> sentencias;
     };
     struct Tiempos {
@@ -154,7 +155,9 @@ int main(int argc, char** argv) {
     auto mide = [&](Lado& lado, const std::function<void()>& f) {
         if (&lado == &primera.copia || &lado == &segunda.copia) ++corridasConVentana;
         auto antes = contadores();
+        const double cpu0 = bench::CpuSegundos();
         lado.segundos = std::min(lado.segundos, Segundos(f));
+        lado.cpu = std::min(lado.cpu, bench::CpuSegundos() - cpu0);
         auto despues = contadores();
         for (auto& [k, v] : despues) lado.sentencias[k] = v - antes[k];
     };
@@ -214,13 +217,15 @@ int main(int argc, char** argv) {
                     "razon %.3f)\n",
                     que, t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, Objetivo,
                     t.texto.segundos, t.copia.segundos / t.texto.segundos);
+        std::printf("    tiempo de procesador de este proceso: copia %.3f s, piso %.3f s (%.1f us por ticket de mas)\n",
+                    t.copia.cpu, t.binario.cpu, (t.copia.cpu - t.binario.cpu) / Tickets * 1e6);
         std::printf("    sentencias de la copia:%s\n    sentencias del piso:  %s\n", cuentas(t.copia).c_str(),
                     cuentas(t.binario).c_str());
     };
     linea("primera corrida (espejo vacio)   ", primera);
     linea("segunda corrida (nada que copiar)", segunda);
-    std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f\n",
-                segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos);
+    std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f; procesador %.3f s\n",
+                segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos, segunda.muda.cpu);
     std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket; sola: %.1f us por ticket\n",
                 cronometrada.segundos / corridasConVentana / Tickets * 1e6, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",

@@ -27,6 +27,13 @@ Aplicacion::~Aplicacion() = default;
 
 void Habilita(frmPrincipal& ventana, bool valor) { plataforma::Habilita(ventana, valor); }
 
+double CpuSegundos() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(r.ru_utime) + s(r.ru_stime);
+}
+
 long PicoKB() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
