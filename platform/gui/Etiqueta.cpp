@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPaintEvent>
-#include <QStyleOption>
 
 #include "platform/gui/Texto.h"
 
@@ -64,20 +64,49 @@ void Etiqueta::Reprepara() {
 
 void Etiqueta::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    // Opaque, it paints its window's background itself.
-    if (testAttribute(Qt::WA_OpaquePaintEvent))
-        p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
+    const bool opaca = testAttribute(Qt::WA_OpaquePaintEvent);
     if (renglones_.Vacio() || !PorPiezas() || text() != mostrado_) {
+        // Opaque, it paints its window's background itself.
+        if (opaca) p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
         p.end();
         QLabel::paintEvent(e);
         return;
     }
-    QStyleOption opcion;
-    opcion.initFrom(this);
     // No frame to draw (PorPiezas asks for none); the text in the colour
-    // the style gives a label's text in the label's state.
-    p.setPen(opcion.palette.color(foregroundRole()));
-    renglones_.Dibuja(p, Zona().topLeft(), e->region());
+    // of the label's state, as QLabel draws it (palette() gives the state's).
+    const QColor tinta = palette().color(foregroundRole());
+    const QPoint origen = Zona().topLeft();
+    const QImage* destino = DestinoDe(p);
+    if (opaca && destino) {
+        const QColor fondo = parentWidget()->palette().color(QPalette::Window);
+        QRegion resto;
+        for (const QRect& r : e->region()) {
+            const QImage& estampa = renglones_.Estampa(r.translated(-origen), tinta, fondo, destino->format());
+            if (estampa.isNull())
+                resto += r;
+            else
+                p.drawImage(r.topLeft(), estampa);
+        }
+        if (resto.isEmpty()) return;
+        p.setClipRegion(resto);
+        p.fillRect(resto.boundingRect(), fondo);
+        p.setPen(tinta);
+        renglones_.Dibuja(p, origen, resto);
+        return;
+    }
+    if (opaca) p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
+    p.setPen(tinta);
+    renglones_.Dibuja(p, origen, e->region());
+}
+
+const QImage* Etiqueta::DestinoDe(QPainter& p) {
+    // Kept pixels are copied only into an image of one pixel per pixel,
+    // which is what the raster back end paints a widget into.
+    QPaintEngine* motor = p.paintEngine();
+    if (!motor || motor->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* d = motor->paintDevice();
+    if (!d || d->devType() != QInternal::Image || d->devicePixelRatio() != 1) return nullptr;
+    return static_cast<const QImage*>(d);
 }
 
 void Etiqueta::changeEvent(QEvent* e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QLabel>
 
 #include <string>
@@ -30,6 +31,7 @@ private:
     // can paint that colour itself, and be opaque.
     bool SobreFondoLiso() const;
     void FijaOpaca();
+    static const QImage* DestinoDe(QPainter& p);
     void Reprepara();
 
     std::string caption_;

@@ -15,12 +15,22 @@ constexpr size_t MaximoPiezas = 256;
 constexpr int Margen = 2;
 // Room around a glyph's ink for its antialiasing.
 constexpr int MargenTinta = 1;
+// Kept images: enough for every digit at every place of a progress count
+// and its neighbours; a larger rectangle (a whole exposed caption) is drawn.
+constexpr size_t MaximoEstampas = 2048;
+constexpr int AreaMaximaEstampa = 64 * 64;
+
+template <class T>
+void Anade(std::string& clave, const T& valor) {
+    clave.append(reinterpret_cast<const char*>(&valor), sizeof valor);
+}
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 } // namespace
 
 void Renglones::CambiaFuente(const QFont& fuente) {
     fuente_ = fuente;
+    estampas_.clear();  // their keys name the pieces
     piezas_.clear();
     digitos_.fill(nullptr);
     renglones_.clear();
@@ -79,7 +89,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
                 while (j < linea.size() && !EsDigito(linea[j])) ++j;
                 p = PiezaDe(linea.mid(i, j - i));
             }
-            r.push_back({p, x});
+            r.push_back({p, x, {}});
             x += p->ancho;
             i = j;
         }
@@ -102,6 +112,9 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         arriba_[i] = static_cast<int>(alto);
         alto += altoExacto_;
     }
+    for (size_t i = 0; i < renglones_.size(); ++i)
+        for (Trozo& t : renglones_[i])
+            t.franja = Franja(t.x + t.pieza->tinta.first, t.x + t.pieza->tinta.second, arriba_[i]);
 
     cambios = QRegion();
     if (todo) {
@@ -147,17 +160,61 @@ QRect Renglones::Franja(qreal desde, qreal hasta, int arriba) const {
     return QRect(x0, arriba, static_cast<int>(std::ceil(hasta)) + MargenTinta - x0, alto_ + 1);
 }
 
+template <class F>
+void Renglones::PiezasEn(const QRect& rect, F&& f) const {
+    for (size_t i = 0; i < renglones_.size(); ++i) {
+        const int y = arriba_[i];
+        if (y > rect.bottom() || y + alto_ < rect.top()) continue;
+        for (const Trozo& t : renglones_[i])
+            if (rect.intersects(t.franja)) f(t, y);
+    }
+}
+
 void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
     const QRect caja = zona.boundingRect();
     for (size_t i = 0; i < renglones_.size(); ++i) {
         const int y = origen.y() + arriba_[i];
         if (y > caja.bottom() || y + alto_ < caja.top()) continue;
         for (const Trozo& t : renglones_[i]) {
-            const qreal x = origen.x() + t.x;
-            if (zona.intersects(Franja(x + t.pieza->tinta.first, x + t.pieza->tinta.second, y)))
-                p.drawStaticText(QPointF(x, y), t.pieza->texto);
+            if (zona.intersects(t.franja.translated(origen)))
+                p.drawStaticText(QPointF(origen.x() + t.x, y), t.pieza->texto);
         }
     }
+}
+
+const QImage& Renglones::Estampa(const QRect& rect, QColor tinta, QColor fondo, QImage::Format formato) {
+    static const QImage ninguna;
+    if (rect.width() * rect.height() > AreaMaximaEstampa) return ninguna;
+    if (tinta != tintaEstampas_ || fondo != fondoEstampas_ || formato != formatoEstampas_ ||
+        estampas_.size() >= MaximoEstampas) {
+        estampas_.clear();
+        tintaEstampas_ = tinta;
+        fondoEstampas_ = fondo;
+        formatoEstampas_ = formato;
+    }
+    clave_.clear();
+    Anade(clave_, rect);
+    PiezasEn(rect, [&](const Trozo& t, int y) {
+        Anade(clave_, t.pieza);
+        Anade(clave_, t.x);
+        Anade(clave_, y);
+    });
+    auto it = estampas_.find(clave_);
+    if (it != estampas_.end()) return it->second;
+
+    QImage imagen(rect.size(), formato);
+    imagen.fill(fondo);
+    {
+        QPainter p(&imagen);
+        p.setFont(fuente_);
+        p.setPen(tinta);
+        // Moved by whole pixels only, so each glyph falls on the same
+        // fraction of a pixel as when drawn in place.
+        PiezasEn(rect, [&](const Trozo& t, int y) {
+            p.drawStaticText(QPointF(t.x - rect.x(), y - rect.y()), t.pieza->texto);
+        });
+    }
+    return estampas_.emplace(clave_, std::move(imagen)).first->second;
 }
 
 } // namespace plataforma

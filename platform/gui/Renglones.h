@@ -1,5 +1,7 @@
 #pragma once
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -10,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +37,12 @@ public:
     // Draws the lines from `origen`, skipping pieces outside `zona`.
     void Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const;
 
+    // The pixels of `rect` (from the origin) as Dibuja draws them over
+    // `fondo` in `tinta`, in an image of `formato`. Drawn once for each
+    // content and kept: the digits of a progress count come back again and
+    // again, and copying their pixels costs far less than drawing glyphs.
+    const QImage& Estampa(const QRect& rect, QColor tinta, QColor fondo, QImage::Format formato);
+
 private:
     struct Pieza {
         QStaticText texto;
@@ -42,6 +52,7 @@ private:
     struct Trozo {
         const Pieza* pieza;
         qreal x;
+        QRect franja;  // its pixels, from the origin
     };
     using Renglon = std::vector<Trozo>;
 
@@ -49,6 +60,9 @@ private:
     void CambiaFuente(const QFont& fuente);
     // A line's pixels from `desde` to `hasta`, with room for antialiasing.
     QRect Franja(qreal desde, qreal hasta, int arriba) const;
+
+    template <class F>
+    void PiezasEn(const QRect& rect, F&& f) const;
 
     QFont fuente_;
     std::map<QString, Pieza, std::less<>> piezas_;
@@ -58,6 +72,12 @@ private:
     int alto_ = 0;             // one line's height
     qreal interlinea_ = 0;
     qreal altoExacto_ = 0;
+
+    // Keyed by the rectangle and the pieces in it, with their places.
+    std::unordered_map<std::string, QImage> estampas_;
+    std::string clave_;  // kept, so a lookup allocates nothing
+    QColor tintaEstampas_, fondoEstampas_;
+    QImage::Format formatoEstampas_ = QImage::Format_Invalid;
 };
 
 } // namespace plataforma

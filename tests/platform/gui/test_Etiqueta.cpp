@@ -24,8 +24,9 @@ TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {
 // the screen shows of the label is, pixel for pixel, what a plain QLabel
 // shows with the same text, whether the new caption repainted a few digits
 // (also several apart on one line), whole lines, more or fewer lines, or a
-// line too wide for the label; also in a disabled window, and after the
-// window's colour changed.
+// line too wide for the label; also when a caption comes back (its pixels
+// kept from before), in a disabled window, and after the window's colour
+// changed.
 TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
     for (const bool habilitada : {true, false}) {
         SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
@@ -72,11 +73,16 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             antes = vista;
         };
         for (const char* leyenda : leyendas) muestra(leyenda);
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (const char* leyenda : {leyendas[0], leyendas[1], leyendas[2], leyendas[1]}) muestra(leyenda);
         // A window of another colour: the label paints that colour under it.
         QPalette paleta = ventana.palette();
         paleta.setColor(QPalette::Window, QColor(255, 255, 224));
         ventana.setPalette(paleta);
         muestra("Ticket 3\rFecha: 31/dic/2010\r3 de 2");
+        muestra(leyendas[0]);
+        muestra(leyendas[1]);
+        muestra(leyendas[0]);
     }
 }
 } // namespace
