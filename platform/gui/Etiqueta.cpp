@@ -1,10 +1,14 @@
 #include "platform/gui/Etiqueta.h"
 
+#include <utility>
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPaintEvent>
 
+#include "platform/gui/CopiaEnVentana.h"
 #include "platform/gui/Texto.h"
 
 namespace plataforma {
@@ -54,7 +58,8 @@ void Etiqueta::Caption(const std::string& texto) {
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(mostrado_);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    update(cambios.translated(Zona().topLeft()));
+    // Repainted at the next pass of the event loop, as an update would be.
+    Pendiente(cambios.translated(Zona().topLeft()));
 }
 
 void Etiqueta::Reprepara() {
@@ -62,26 +67,34 @@ void Etiqueta::Reprepara() {
     if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) renglones_.Vacia();
 }
 
+QColor Etiqueta::Tinta() const {
+    // No frame to draw (PorPiezas asks for none); the text in the colour
+    // of the label's state, as QLabel draws it (palette() gives the state's).
+    return palette().color(foregroundRole());
+}
+
+QColor Etiqueta::Fondo() const { return parentWidget()->palette().color(QPalette::Window); }
+
+bool Etiqueta::DeLasPiezas() const { return !renglones_.Vacio() && PorPiezas() && text() == mostrado_; }
+
 void Etiqueta::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const bool opaca = testAttribute(Qt::WA_OpaquePaintEvent);
-    if (renglones_.Vacio() || !PorPiezas() || text() != mostrado_) {
+    if (!DeLasPiezas()) {
         // Opaque, it paints its window's background itself.
-        if (opaca) p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
+        if (opaca) p.fillRect(e->rect(), Fondo());
         p.end();
         QLabel::paintEvent(e);
         return;
     }
-    // No frame to draw (PorPiezas asks for none); the text in the colour
-    // of the label's state, as QLabel draws it (palette() gives the state's).
-    const QColor tinta = palette().color(foregroundRole());
     const QPoint origen = Zona().topLeft();
-    const QImage* destino = DestinoDe(p);
-    if (opaca && destino) {
-        const QColor fondo = parentWidget()->palette().color(QPalette::Window);
-        QRegion resto;
+    QRegion resto = e->region();
+    if (const QImage* destino = DestinoDe(p); opaca && destino) {
+        formato_ = destino->format();
+        renglones_.EmpiezaEstampas(Tinta(), Fondo(), formato_);
+        resto = QRegion();
         for (const QRect& r : e->region()) {
-            const QImage& estampa = renglones_.Estampa(r.translated(-origen), tinta, fondo, destino->format());
+            const QImage& estampa = renglones_.Estampa(r.translated(-origen));
             if (estampa.isNull())
                 resto += r;
             else
@@ -89,14 +102,41 @@ void Etiqueta::paintEvent(QPaintEvent* e) {
         }
         if (resto.isEmpty()) return;
         p.setClipRegion(resto);
-        p.fillRect(resto.boundingRect(), fondo);
-        p.setPen(tinta);
-        renglones_.Dibuja(p, origen, resto);
-        return;
     }
-    if (opaca) p.fillRect(e->rect(), parentWidget()->palette().brush(QPalette::Window));
-    p.setPen(tinta);
-    renglones_.Dibuja(p, origen, e->region());
+    if (opaca) p.fillRect(resto.boundingRect(), Fondo());
+    p.setPen(Tinta());
+    renglones_.Dibuja(p, origen, resto);
+}
+
+void Etiqueta::Pendiente(const QRegion& cambios) {
+    if (pendiente_.isEmpty()) QCoreApplication::postEvent(this, new QEvent(PintaAhora()));
+    pendiente_ += cambios;
+}
+
+bool Etiqueta::event(QEvent* e) {
+    if (e->type() != PintaAhora()) return QLabel::event(e);
+    const QRegion cambios = std::exchange(pendiente_, QRegion());
+    if (!cambios.isEmpty() && !Copia(cambios)) repaint(cambios);
+    return true;
+}
+
+bool Etiqueta::Copia(const QRegion& cambios) {
+    if (!DeLasPiezas() || formato_ == QImage::Format_Invalid || !testAttribute(Qt::WA_OpaquePaintEvent))
+        return false;
+    const QPoint origen = Zona().topLeft();
+    renglones_.EmpiezaEstampas(Tinta(), Fondo(), formato_);
+    trozos_.clear();
+    for (const QRect& r : cambios & rect()) {  // as a paint event would be clipped
+        const QImage& estampa = renglones_.Estampa(r.translated(-origen));
+        if (estampa.isNull()) return false;
+        trozos_.emplace_back(r, &estampa);
+    }
+    return CopiaEnVentana(*this, trozos_);
+}
+
+QEvent::Type Etiqueta::PintaAhora() {
+    static const auto tipo = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return tipo;
 }
 
 const QImage* Etiqueta::DestinoDe(QPainter& p) {

@@ -1,8 +1,12 @@
 #pragma once
 #include <QImage>
+#include <QEvent>
 #include <QLabel>
+#include <QRegion>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/Renglones.h"
 
@@ -19,6 +23,7 @@ public:
     void Caption(const std::string& texto);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -32,11 +37,22 @@ private:
     bool SobreFondoLiso() const;
     void FijaOpaca();
     static const QImage* DestinoDe(QPainter& p);
+    bool DeLasPiezas() const;
+    QColor Tinta() const;
+    QColor Fondo() const;
+    // A changed area: repainted at the next pass, by copying kept pixels
+    // into the window when it can.
+    void Pendiente(const QRegion& cambios);
+    bool Copia(const QRegion& cambios);
+    static QEvent::Type PintaAhora();
     void Reprepara();
 
     std::string caption_;
     QString mostrado_;
     Renglones renglones_;
+    QRegion pendiente_;
+    QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted
+    std::vector<std::pair<QRect, const QImage*>> trozos_;
 };
 
 } // namespace plataforma

@@ -182,16 +182,19 @@ void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
     }
 }
 
-const QImage& Renglones::Estampa(const QRect& rect, QColor tinta, QColor fondo, QImage::Format formato) {
+void Renglones::EmpiezaEstampas(QColor tinta, QColor fondo, QImage::Format formato) {
+    if (tinta == tintaEstampas_ && fondo == fondoEstampas_ && formato == formatoEstampas_ &&
+        estampas_.size() < MaximoEstampas)
+        return;
+    estampas_.clear();
+    tintaEstampas_ = tinta;
+    fondoEstampas_ = fondo;
+    formatoEstampas_ = formato;
+}
+
+const QImage& Renglones::Estampa(const QRect& rect) {
     static const QImage ninguna;
     if (rect.width() * rect.height() > AreaMaximaEstampa) return ninguna;
-    if (tinta != tintaEstampas_ || fondo != fondoEstampas_ || formato != formatoEstampas_ ||
-        estampas_.size() >= MaximoEstampas) {
-        estampas_.clear();
-        tintaEstampas_ = tinta;
-        fondoEstampas_ = fondo;
-        formatoEstampas_ = formato;
-    }
     clave_.clear();
     Anade(clave_, rect);
     PiezasEn(rect, [&](const Trozo& t, int y) {
@@ -202,12 +205,12 @@ const QImage& Renglones::Estampa(const QRect& rect, QColor tinta, QColor fondo, 
     auto it = estampas_.find(clave_);
     if (it != estampas_.end()) return it->second;
 
-    QImage imagen(rect.size(), formato);
-    imagen.fill(fondo);
+    QImage imagen(rect.size(), formatoEstampas_);
+    imagen.fill(fondoEstampas_);
     {
         QPainter p(&imagen);
         p.setFont(fuente_);
-        p.setPen(tinta);
+        p.setPen(tintaEstampas_);
         // Moved by whole pixels only, so each glyph falls on the same
         // fraction of a pixel as when drawn in place.
         PiezasEn(rect, [&](const Trozo& t, int y) {

@@ -37,11 +37,14 @@ public:
     // Draws the lines from `origen`, skipping pieces outside `zona`.
     void Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const;
 
-    // The pixels of `rect` (from the origin) as Dibuja draws them over
-    // `fondo` in `tinta`, in an image of `formato`. Drawn once for each
-    // content and kept: the digits of a progress count come back again and
-    // again, and copying their pixels costs far less than drawing glyphs.
-    const QImage& Estampa(const QRect& rect, QColor tinta, QColor fondo, QImage::Format formato);
+    // Kept images follow: images from before another call may be gone.
+    void EmpiezaEstampas(QColor tinta, QColor fondo, QImage::Format formato);
+    // The pixels of `rect` (from the origin) as Dibuja draws them over the
+    // background in the ink EmpiezaEstampas gave, in its format; null for
+    // a rectangle too large to keep. Drawn once for each content and kept:
+    // the digits of a progress count come back again and again, and
+    // copying their pixels costs far less than drawing glyphs.
+    const QImage& Estampa(const QRect& rect);
 
 private:
     struct Pieza {

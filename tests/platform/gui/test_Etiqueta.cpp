@@ -1,6 +1,7 @@
 #include "platform/gui/Etiqueta.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,32 +21,62 @@ TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {
     }
 }
 
-// Caption after caption, each followed by one pass of the event loop: what
-// the screen shows of the label is, pixel for pixel, what a plain QLabel
-// shows with the same text, whether the new caption repainted a few digits
-// (also several apart on one line), whole lines, more or fewer lines, or a
-// line too wide for the label; also when a caption comes back (its pixels
-// kept from before), in a disabled window, and after the window's colour
-// changed.
-TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
-    for (const bool habilitada : {true, false}) {
-        SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
-        QWidget ventana;
+// A window with the label and, below it, a plain QLabel of the same size:
+// after each caption and one pass of the event loop, what the screen shows
+// of the two must be the same, pixel for pixel.
+struct Gemelas {
+    QWidget ventana;
+    plataforma::Etiqueta* etiqueta = new plataforma::Etiqueta(&ventana);
+    QLabel* comun = new QLabel(&ventana);
+    QImage antes;
+
+    Gemelas() {
         QFont fuente(QStringLiteral("MS Sans Serif"));
         fuente.setPointSizeF(9.75);
         ventana.setFont(fuente);
         ventana.setFixedSize(409, 200);
-        auto* etiqueta = new plataforma::Etiqueta(&ventana);
         etiqueta->setGeometry(32, 20, 345, 57);
         etiqueta->setWordWrap(true);
-        auto* comun = new QLabel(&ventana);
         comun->setTextFormat(Qt::PlainText);
         comun->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         comun->setWordWrap(true);
         comun->setGeometry(32, 120, 345, 57);
+    }
+    void Muestra() {
         ventana.show();
         for (int i = 0; i < 10; ++i) plataforma::DoEvents();
-        ventana.setEnabled(habilitada);
+    }
+    // Something of its own over each of the two, at the same place.
+    void Encima(const QRect& donde) {
+        for (QWidget* w : {static_cast<QWidget*>(etiqueta), static_cast<QWidget*>(comun)}) {
+            auto* encima = new QLabel(QStringLiteral("encima"), &ventana);
+            encima->setGeometry(donde.translated(w->pos()));
+        }
+    }
+    void Compara(const char* leyenda) {
+        SCOPED_TRACE(leyenda);
+        etiqueta->Caption(leyenda);
+        comun->setText(QString::fromUtf8(leyenda).replace('\r', '\n'));
+        plataforma::DoEvents();
+        const QImage pantalla = ventana.screen()->grabWindow(ventana.winId()).toImage();
+        const QImage vista = pantalla.copy(etiqueta->geometry());
+        EXPECT_TRUE(vista == pantalla.copy(comun->geometry()));
+        EXPECT_FALSE(vista == antes);
+        antes = vista;
+    }
+};
+
+// Caption after caption: the same as a plain QLabel shows, whether the new
+// caption repainted a few digits (also several apart on one line), whole
+// lines, more or fewer lines, or a line too wide for the label; also when a
+// caption comes back (its pixels kept from before), in a disabled window,
+// and after the window's colour changed.
+TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
+    for (const bool habilitada : {true, false}) {
+        SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
+        Gemelas g;
+        g.Muestra();
+        g.ventana.setEnabled(habilitada);
 
         const char* const leyendas[] = {
             "Ticket 100123\rFecha: 05/mar/2010\r3 de 120",
@@ -60,29 +91,27 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Una línea mucho más larga que la etiqueta, que se parte en renglones como en una etiqueta común",
             "Ticket 2\rFecha: 31/dic/2010\r2 de 2",
         };
-        QImage antes;
-        auto muestra = [&](const char* leyenda) {
-            SCOPED_TRACE(leyenda);
-            etiqueta->Caption(leyenda);
-            comun->setText(QString::fromUtf8(leyenda).replace('\r', '\n'));
-            plataforma::DoEvents();
-            const QImage pantalla = ventana.screen()->grabWindow(ventana.winId()).toImage();
-            const QImage vista = pantalla.copy(etiqueta->geometry());
-            EXPECT_TRUE(vista == pantalla.copy(comun->geometry()));
-            EXPECT_FALSE(vista == antes);
-            antes = vista;
-        };
-        for (const char* leyenda : leyendas) muestra(leyenda);
+        for (const char* leyenda : leyendas) g.Compara(leyenda);
         for (int vuelta = 0; vuelta < 2; ++vuelta)
-            for (const char* leyenda : {leyendas[0], leyendas[1], leyendas[2], leyendas[1]}) muestra(leyenda);
+            for (const char* leyenda : {leyendas[0], leyendas[1], leyendas[2], leyendas[1]}) g.Compara(leyenda);
         // A window of another colour: the label paints that colour under it.
-        QPalette paleta = ventana.palette();
+        QPalette paleta = g.ventana.palette();
         paleta.setColor(QPalette::Window, QColor(255, 255, 224));
-        ventana.setPalette(paleta);
-        muestra("Ticket 3\rFecha: 31/dic/2010\r3 de 2");
-        muestra(leyendas[0]);
-        muestra(leyendas[1]);
-        muestra(leyendas[0]);
+        g.ventana.setPalette(paleta);
+        g.Compara("Ticket 3\rFecha: 31/dic/2010\r3 de 2");
+        g.Compara(leyendas[0]);
+        g.Compara(leyendas[1]);
+        g.Compara(leyendas[0]);
     }
+}
+
+// A widget lying over the label stays over it while the count goes on.
+TEST(EtiquetaPrueba, LoQueEstaEncimaSigueEncima) {
+    Gemelas g;
+    g.Encima(QRect(0, 30, 60, 20));
+    g.Muestra();
+    for (const char* leyenda : {"Ticket 1\rFecha: 31/dic/2010\r1 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20",
+                                "Ticket 3\rFecha: 31/dic/2010\r3 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20"})
+        g.Compara(leyenda);
 }
 } // namespace
