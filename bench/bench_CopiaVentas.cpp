@@ -53,16 +53,16 @@ public:
 class VentanaCronometrada : public VentanaCopia {
 public:
     explicit VentanaCronometrada(VentanaCopia& v) : v_(v) {}
-    double segundos = 0;
+    double leyendas = 0, pasadas = 0;  // seconds in captions, and in passes of the event loop
     std::string TextoFecha(int i) override { return v_.TextoFecha(i); }
-    void Label1Caption(const std::string& t) override { mide([&] { v_.Label1Caption(t); }); }
-    void Label1Visible(bool b) override { mide([&] { v_.Label1Visible(b); }); }
-    void DoEvents() override { mide([&] { v_.DoEvents(); }); }
+    void Label1Caption(const std::string& t) override { mide(leyendas, [&] { v_.Label1Caption(t); }); }
+    void Label1Visible(bool b) override { mide(leyendas, [&] { v_.Label1Visible(b); }); }
+    void DoEvents() override { mide(pasadas, [&] { v_.DoEvents(); }); }
     void AvisaError(const std::string& titulo, const std::string& texto) override { v_.AvisaError(titulo, texto); }
 
 private:
     template <class F>
-    void mide(F f) {
+    static void mide(double& segundos, F f) {
         auto t0 = std::chrono::steady_clock::now();
         f();
         segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -226,8 +226,11 @@ int main(int argc, char** argv) {
     linea("segunda corrida (nada que copiar)", segunda);
     std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f; procesador %.3f s\n",
                 segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos, segunda.muda.cpu);
-    std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket; sola: %.1f us por ticket\n",
-                cronometrada.segundos / corridasConVentana / Tickets * 1e6, soloVentana / Tickets * 1e6);
+    const double porTicket = 1e6 / corridasConVentana / Tickets;
+    std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket (leyenda %.1f, DoEvents %.1f); "
+                "sola: %.1f us por ticket\n",
+                (cronometrada.leyendas + cronometrada.pasadas) * porTicket, cronometrada.leyendas * porTicket,
+                cronometrada.pasadas * porTicket, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
     std::printf("objetivo: razon <= %.2f en las dos corridas\n", Objetivo);

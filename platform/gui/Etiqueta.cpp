@@ -13,6 +13,10 @@
 
 namespace plataforma {
 
+namespace {
+constexpr size_t MaximoPendientes = 32;
+} // namespace
+
 Etiqueta::Etiqueta(QWidget* padre) : QLabel(padre) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -43,8 +47,7 @@ void Etiqueta::Caption(const std::string& texto) {
     mostrado_ = ConSaltosDeLinea(texto);
     const bool antes = !renglones_.Vacio();
     FijaOpaca();
-    QRegion cambios;
-    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) {
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) {
         renglones_.Vacia();
         setText(mostrado_);
         return;
@@ -59,12 +62,19 @@ void Etiqueta::Caption(const std::string& texto) {
     setText(mostrado_);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     // Repainted at the next pass of the event loop, as an update would be.
-    Pendiente(cambios.translated(Zona().topLeft()));
+    if (cambios_.empty()) return;
+    if (pendiente_.empty()) QCoreApplication::postEvent(this, new QEvent(PintaAhora()));
+    const QPoint origen = Zona().topLeft();
+    for (const QRect& r : cambios_) pendiente_.push_back(r.translated(origen));
+    if (pendiente_.size() > MaximoPendientes) {  // captions without a pass between them
+        QRect todo;
+        for (const QRect& r : pendiente_) todo |= r;
+        pendiente_.assign(1, todo);
+    }
 }
 
 void Etiqueta::Reprepara() {
-    QRegion cambios;
-    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios)) renglones_.Vacia();
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) renglones_.Vacia();
 }
 
 QColor Etiqueta::Tinta() const {
@@ -80,53 +90,39 @@ bool Etiqueta::DeLasPiezas() const { return !renglones_.Vacio() && PorPiezas() &
 void Etiqueta::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const bool opaca = testAttribute(Qt::WA_OpaquePaintEvent);
+    // Opaque, it paints its window's background itself.
+    if (opaca) p.fillRect(e->rect(), Fondo());
     if (!DeLasPiezas()) {
-        // Opaque, it paints its window's background itself.
-        if (opaca) p.fillRect(e->rect(), Fondo());
         p.end();
         QLabel::paintEvent(e);
         return;
     }
-    const QPoint origen = Zona().topLeft();
-    QRegion resto = e->region();
-    if (const QImage* destino = DestinoDe(p); opaca && destino) {
-        formato_ = destino->format();
-        renglones_.EmpiezaEstampas(Tinta(), Fondo(), formato_);
-        resto = QRegion();
-        for (const QRect& r : e->region()) {
-            const QImage& estampa = renglones_.Estampa(r.translated(-origen));
-            if (estampa.isNull())
-                resto += r;
-            else
-                p.drawImage(r.topLeft(), estampa);
-        }
-        if (resto.isEmpty()) return;
-        p.setClipRegion(resto);
-    }
-    if (opaca) p.fillRect(resto.boundingRect(), Fondo());
+    if (const QImage* destino = DestinoDe(p)) formato_ = destino->format();
     p.setPen(Tinta());
-    renglones_.Dibuja(p, origen, resto);
-}
-
-void Etiqueta::Pendiente(const QRegion& cambios) {
-    if (pendiente_.isEmpty()) QCoreApplication::postEvent(this, new QEvent(PintaAhora()));
-    pendiente_ += cambios;
+    renglones_.Dibuja(p, Zona().topLeft(), e->region());
 }
 
 bool Etiqueta::event(QEvent* e) {
     if (e->type() != PintaAhora()) return QLabel::event(e);
-    const QRegion cambios = std::exchange(pendiente_, QRegion());
-    if (!cambios.isEmpty() && !Copia(cambios)) repaint(cambios);
+    if (!Copia(pendiente_)) {
+        QRegion cambios;
+        for (const QRect& r : pendiente_) cambios += r;
+        repaint(cambios);
+    }
+    pendiente_.clear();
     return true;
 }
 
-bool Etiqueta::Copia(const QRegion& cambios) {
+bool Etiqueta::Copia(const std::vector<QRect>& cambios) {
     if (!DeLasPiezas() || formato_ == QImage::Format_Invalid || !testAttribute(Qt::WA_OpaquePaintEvent))
         return false;
     const QPoint origen = Zona().topLeft();
     renglones_.EmpiezaEstampas(Tinta(), Fondo(), formato_);
     trozos_.clear();
-    for (const QRect& r : cambios & rect()) {  // as a paint event would be clipped
+    for (const QRect& cambio : cambios) {
+        const QRect r = cambio & rect();  // as a paint event would be clipped
+        if (r.isEmpty()) continue;
+        // Where strips overlap, each image holds all that is drawn there.
         const QImage& estampa = renglones_.Estampa(r.translated(-origen));
         if (estampa.isNull()) return false;
         trozos_.emplace_back(r, &estampa);

@@ -2,7 +2,6 @@
 #include <QImage>
 #include <QEvent>
 #include <QLabel>
-#include <QRegion>
 
 #include <string>
 #include <utility>
@@ -40,17 +39,16 @@ private:
     bool DeLasPiezas() const;
     QColor Tinta() const;
     QColor Fondo() const;
-    // A changed area: repainted at the next pass, by copying kept pixels
-    // into the window when it can.
-    void Pendiente(const QRegion& cambios);
-    bool Copia(const QRegion& cambios);
+    // The changed strips are repainted at the next pass, by copying kept
+    // pixels into the window when it can.
+    bool Copia(const std::vector<QRect>& cambios);
     static QEvent::Type PintaAhora();
     void Reprepara();
 
     std::string caption_;
     QString mostrado_;
     Renglones renglones_;
-    QRegion pendiente_;
+    std::vector<QRect> cambios_, pendiente_;
     QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted
     std::vector<std::pair<QRect, const QImage*>> trozos_;
 };

@@ -64,7 +64,7 @@ void Renglones::Vacia() {
     anteriores_.clear();
 }
 
-bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QRegion& cambios) {
+bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, std::vector<QRect>& cambios) {
     bool todo = false;
     if (fuente != fuente_ || piezas_.size() > MaximoPiezas) {
         CambiaFuente(fuente);
@@ -116,9 +116,9 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         for (Trozo& t : renglones_[i])
             t.franja = Franja(t.x + t.pieza->tinta.first, t.x + t.pieza->tinta.second, arriba_[i]);
 
-    cambios = QRegion();
+    cambios.clear();
     if (todo) {
-        cambios = QRect(-Margen, 0, ancho + 2 * Margen, static_cast<int>(std::ceil(alto)) + 1);
+        cambios.emplace_back(-Margen, 0, ancho + 2 * Margen, static_cast<int>(std::ceil(alto)) + 1);
         return true;
     }
     // Per line, each run of pieces that differ from the previous caption's
@@ -131,7 +131,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, QR
         qreal desde = 0, hasta = 0;
         bool abierto = false;
         auto cierra = [&] {
-            if (abierto) cambios += Franja(desde, hasta, arriba_[i]);
+            if (abierto) cambios.push_back(Franja(desde, hasta, arriba_[i]));
             abierto = false;
         };
         for (size_t k = 0; k < std::max(ahora.size(), antes.size()); ++k) {

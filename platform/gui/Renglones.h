@@ -29,8 +29,10 @@ class Renglones {
 public:
     // Lays out `texto` (lines broken by '\n') in `fuente`. False when a line
     // does not fit in `ancho` pixels: then nothing is laid out. Otherwise
-    // `cambios` gets where, from the origin, the drawing changed.
-    bool Prepara(const QString& texto, const QFont& fuente, int ancho, QRegion& cambios);
+    // `cambios` gets where, from the origin, the drawing changed: a strip
+    // of a line for each run of changed pieces (strips of two lines may
+    // share a row of pixels).
+    bool Prepara(const QString& texto, const QFont& fuente, int ancho, std::vector<QRect>& cambios);
     void Vacia();
     bool Vacio() const { return renglones_.empty(); }
 

@@ -69,8 +69,9 @@ struct Gemelas {
 // Caption after caption: the same as a plain QLabel shows, whether the new
 // caption repainted a few digits (also several apart on one line), whole
 // lines, more or fewer lines, or a line too wide for the label; also when a
-// caption comes back (its pixels kept from before), in a disabled window,
-// and after the window's colour changed.
+// caption comes back (its pixels kept from before), after many captions
+// with no pass between them, in a disabled window, and after the window's
+// colour changed.
 TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
     for (const bool habilitada : {true, false}) {
         SCOPED_TRACE(habilitada ? "habilitada" : "deshabilitada");
@@ -94,6 +95,10 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
         for (const char* leyenda : leyendas) g.Compara(leyenda);
         for (int vuelta = 0; vuelta < 2; ++vuelta)
             for (const char* leyenda : {leyendas[0], leyendas[1], leyendas[2], leyendas[1]}) g.Compara(leyenda);
+        // Many captions before one pass: the pass shows the last.
+        for (int k = 10; k < 60; ++k)
+            g.etiqueta->Caption("Ticket 1\rFecha: 31/dic/2010\r" + std::to_string(k) + " de 120");
+        g.Compara("Ticket 1\rFecha: 31/dic/2010\r60 de 120");
         // A window of another colour: the label paints that colour under it.
         QPalette paleta = g.ventana.palette();
         paleta.setColor(QPalette::Window, QColor(255, 255, 224));
