@@ -38,7 +38,6 @@ void Renglones::CambiaFuente(const QFont& fuente) {
     arriba_.clear();
     const QFontMetricsF fm(fuente);
     altoExacto_ = fm.height();
-    alto_ = static_cast<int>(std::ceil(altoExacto_));
     interlinea_ = fm.leading();
 }
 
@@ -52,8 +51,12 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
         p.texto.prepare(QTransform(), fuente_);
         const QFontMetricsF fm(fuente_);
         p.ancho = fm.horizontalAdvance(t);
-        const QRectF tinta = fm.boundingRect(t);
-        p.tinta = {tinta.left(), tinta.right()};
+        // Across, as far as the text may reach; down, only as far as its
+        // glyphs do, so a strip of one line reaches no other line's pieces.
+        const QRectF ancha = fm.boundingRect(t), ajustada = fm.tightBoundingRect(t);
+        if (!ajustada.isEmpty())
+            p.tinta = QRectF(QPointF(ancha.left(), fm.ascent() + ajustada.top()),
+                             QPointF(ancha.right(), fm.ascent() + ajustada.bottom()));
         it = piezas_.emplace(t, std::move(p)).first;
     }
     return &it->second;
@@ -114,7 +117,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     }
     for (size_t i = 0; i < renglones_.size(); ++i)
         for (Trozo& t : renglones_[i])
-            t.franja = Franja(t.x + t.pieza->tinta.first, t.x + t.pieza->tinta.second, arriba_[i]);
+            t.franja = Franja(t.pieza->tinta.translated(t.x, arriba_[i]));
 
     cambios.clear();
     if (todo) {
@@ -128,11 +131,10 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     for (size_t i = 0; i < lineas; ++i) {
         const Renglon& ahora = i < renglones_.size() ? renglones_[i] : vacio;
         const Renglon& antes = i < anteriores_.size() ? anteriores_[i] : vacio;
-        qreal desde = 0, hasta = 0;
-        bool abierto = false;
+        QRectF tinta;  // of the run so far
         auto cierra = [&] {
-            if (abierto) cambios.push_back(Franja(desde, hasta, arriba_[i]));
-            abierto = false;
+            if (!tinta.isNull()) cambios.push_back(Franja(tinta));
+            tinta = QRectF();
         };
         for (size_t k = 0; k < std::max(ahora.size(), antes.size()); ++k) {
             const Trozo* a = k < ahora.size() ? &ahora[k] : nullptr;
@@ -141,13 +143,8 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
                 cierra();
                 continue;
             }
-            for (const Trozo* t : {a, b}) {
-                if (!t) continue;
-                const qreal izquierda = t->x + t->pieza->tinta.first, derecha = t->x + t->pieza->tinta.second;
-                desde = abierto ? std::min(desde, izquierda) : izquierda;
-                hasta = abierto ? std::max(hasta, derecha) : derecha;
-                abierto = true;
-            }
+            for (const Trozo* t : {a, b})
+                if (t) tinta |= t->pieza->tinta.translated(t->x, arriba_[i]);
         }
         cierra();
     }
@@ -155,31 +152,31 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     return true;
 }
 
-QRect Renglones::Franja(qreal desde, qreal hasta, int arriba) const {
-    const int x0 = static_cast<int>(std::floor(desde)) - MargenTinta;
-    return QRect(x0, arriba, static_cast<int>(std::ceil(hasta)) + MargenTinta - x0, alto_ + 1);
+QRect Renglones::Franja(const QRectF& tinta) {
+    if (tinta.isNull()) return {};
+    const int x0 = static_cast<int>(std::floor(tinta.left())) - MargenTinta;
+    const int y0 = static_cast<int>(std::floor(tinta.top())) - MargenTinta;
+    const int x1 = static_cast<int>(std::ceil(tinta.right())) + MargenTinta;
+    const int y1 = static_cast<int>(std::ceil(tinta.bottom())) + MargenTinta;
+    return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 template <class F>
 void Renglones::PiezasEn(const QRect& rect, F&& f) const {
-    for (size_t i = 0; i < renglones_.size(); ++i) {
-        const int y = arriba_[i];
-        if (y > rect.bottom() || y + alto_ < rect.top()) continue;
+    // A glyph may reach past its line: every line is looked at.
+    for (size_t i = 0; i < renglones_.size(); ++i)
         for (const Trozo& t : renglones_[i])
-            if (rect.intersects(t.franja)) f(t, y);
-    }
+            if (rect.intersects(t.franja)) f(t, arriba_[i]);
 }
 
 void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
     const QRect caja = zona.boundingRect();
-    for (size_t i = 0; i < renglones_.size(); ++i) {
-        const int y = origen.y() + arriba_[i];
-        if (y > caja.bottom() || y + alto_ < caja.top()) continue;
+    for (size_t i = 0; i < renglones_.size(); ++i)
         for (const Trozo& t : renglones_[i]) {
-            if (zona.intersects(t.franja.translated(origen)))
-                p.drawStaticText(QPointF(origen.x() + t.x, y), t.pieza->texto);
+            const QRect franja = t.franja.translated(origen);
+            if (caja.intersects(franja) && zona.intersects(franja))
+                p.drawStaticText(QPointF(origen.x() + t.x, origen.y() + arriba_[i]), t.pieza->texto);
         }
-    }
 }
 
 void Renglones::EmpiezaEstampas(QColor tinta, QColor fondo, QImage::Format formato) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QStaticText>
 #include <QString>
@@ -52,7 +53,7 @@ private:
     struct Pieza {
         QStaticText texto;
         qreal ancho = 0;
-        std::pair<qreal, qreal> tinta;  // where its ink starts and ends, from its origin
+        QRectF tinta;  // where its ink lies, from its top left
     };
     struct Trozo {
         const Pieza* pieza;
@@ -63,8 +64,8 @@ private:
 
     const Pieza* PiezaDe(QStringView texto);
     void CambiaFuente(const QFont& fuente);
-    // A line's pixels from `desde` to `hasta`, with room for antialiasing.
-    QRect Franja(qreal desde, qreal hasta, int arriba) const;
+    // The pixels of some ink, with room for antialiasing.
+    static QRect Franja(const QRectF& tinta);
 
     template <class F>
     void PiezasEn(const QRect& rect, F&& f) const;
@@ -74,7 +75,6 @@ private:
     std::array<const Pieza*, 10> digitos_{};  // the ten digits, found without a search
     std::vector<Renglon> renglones_, anteriores_;
     std::vector<int> arriba_;  // each line's top, as the platform's text layout places it
-    int alto_ = 0;             // one line's height
     qreal interlinea_ = 0;
     qreal altoExacto_ = 0;
 
