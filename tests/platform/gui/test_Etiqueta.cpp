@@ -11,7 +11,7 @@
 namespace {
 TEST(EtiquetaPrueba, RetornoDeCarroEsSaltoDeLinea) {
     const std::pair<const char*, const char*> casos[] = {
-        {"a\rb", "a\nb"}, {"a\r\nb", "a\nb"}, {"\r\r", "\n\n"}, {"sin", "sin"}, {"", ""},
+        {"a\rb", "a\nb"}, {"a\r\nb", "a\nb"}, {"\r\r", "\n\n"}, {"x\r\n\ry\r", "x\n\ny\n"}, {"sin", "sin"}, {"", ""},
     };
     for (const auto& [caption, mostrado] : casos) {
         plataforma::Etiqueta e;
