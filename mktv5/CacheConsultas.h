@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "mktv5/Mysql.h"
 
@@ -50,6 +51,9 @@ private:
     std::list<Guardada> lista_;  // the most recently used first
     std::unordered_map<std::string_view, std::list<Guardada>::iterator> indice_;  // keys into lista_
     std::shared_ptr<RecordsetMySQL> libre_;  // holds no session: a recordset keeps its session alive
+    // Rebuilt by every call of sirve; kept for their room.
+    std::string clave_;
+    std::vector<MYSQL_BIND> parametros_;
 };
 
 } // namespace mktv5

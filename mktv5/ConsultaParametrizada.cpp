@@ -10,10 +10,12 @@ namespace {
 bool letra(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string mayusculas(std::string_view p) {
-    std::string s(p);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+// Whether the word is `clave` (in capitals) in any case.
+bool esPalabra(std::string_view w, std::string_view clave) {
+    if (w.size() != clave.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(w[i])) != static_cast<unsigned char>(clave[i])) return false;
+    return true;
 }
 
 bool utf8Valido(std::string_view s) {
@@ -75,8 +77,8 @@ public:
                 // A subquery and a VALUES constructor name their columns after
                 // their expressions' text, which a ? would change.
                 if (toma_) {
-                    const std::string w = mayusculas(s_.substr(i_, f - i_));
-                    if (w == "SELECT" || w == "VALUES") return false;
+                    const auto w = s_.substr(i_, f - i_);
+                    if (esPalabra(w, "SELECT") || esPalabra(w, "VALUES")) return false;
                 }
                 c_.sql.append(s_, i_, f - i_);
                 i_ = f;
@@ -106,28 +108,28 @@ private:
         size_t f = p;
         while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
         if (f == p) return false;
-        std::string w = mayusculas(s_.substr(p, f - p));
-        return w == "AND" || w == "OR" || w == "XOR" || w == "LIMIT" || w == "ORDER" || w == "GROUP" ||
-               w == "HAVING";
+        const auto w = s_.substr(p, f - p);
+        for (std::string_view fin : {"AND", "OR", "XOR", "LIMIT", "ORDER", "GROUP", "HAVING"})
+            if (esPalabra(w, fin)) return true;
+        return false;
     }
 
     bool texto() {
         std::string valor;
         size_t f = i_ + 1;
         for (;;) {
-            if (f >= s_.size()) return false;
-            char ch = s_[f];
-            if (ch == '\\') return false;  // its meaning hangs on the server's sql_mode
-            if (ch == '\'') {
-                if (f + 1 < s_.size() && s_[f + 1] == '\'') {
-                    valor += '\'';
-                    f += 2;
-                    continue;
-                }
-                break;
+            // The run up to the next quote or backslash goes in whole.
+            const size_t q = s_.find_first_of("'\\", f);
+            if (q == std::string_view::npos) return false;
+            valor.append(s_, f, q - f);
+            f = q;
+            if (s_[f] == '\\') return false;  // its meaning hangs on the server's sql_mode
+            if (f + 1 < s_.size() && s_[f + 1] == '\'') {
+                valor += '\'';
+                f += 2;
+                continue;
             }
-            valor += ch;
-            ++f;
+            break;
         }
         // '' may mean NULL on the server (EMPTY_STRING_IS_NULL); a parameter never does.
         if (toma_ && comparacion_ && !valor.empty() && utf8Valido(valor) && terminaEn(f + 1)) {

@@ -15,14 +15,11 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     if (n == 0) Eleva(plataforma::err::BaseDeDatos, "La consulta no devolvió columnas.");
     // A reused statement keeps the longest lengths of its earlier results:
     // this result's buffers are sized by this result alone.
-    if (ResultadoPtr antes{mysql_stmt_result_metadata(st)}) {
-        MYSQL_FIELD* g = mysql_fetch_fields(antes.get());
+    if (MYSQL_FIELD* g = CamposDe(st))
         for (unsigned i = 0; i < n; ++i) g[i].max_length = 0;
-    }
     if (mysql_stmt_store_result(st)) ElevaDe(st);
-    ResultadoPtr meta(mysql_stmt_result_metadata(st));
-    if (!meta) ElevaDe(st);
-    const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
+    const MYSQL_FIELD* f = CamposDe(st);
+    if (!f) ElevaDe(st);
 
     auto& columnas = filas.columnas;
     auto& celdas = filas.celdas;
