@@ -112,7 +112,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     }
     std::shared_ptr<RecordsetMySQL> rs;
     try {
-        rs = RecordsetMySQL::Lee(cn, st, tabla, std::move(libre_));
+        rs = RecordsetMySQL::Lee(cn, st, tabla, libre(tabla));
     } catch (...) {
         fallo = FalloDe(st);
         olvida(clave);
@@ -130,7 +130,18 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
     if (!rs || rs.use_count() != 1) return;
     rs->Suelta();
-    libre_ = std::move(rs);
+    if (libres_.size() == Libres) libres_.erase(libres_.begin());
+    libres_.push_back(std::move(rs));
+}
+
+std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(const std::string& tabla) noexcept {
+    if (libres_.empty()) return nullptr;
+    auto elegido = libres_.begin();
+    for (auto i = libres_.begin(); i != libres_.end(); ++i)
+        if ((*i)->Tabla() == tabla) elegido = i;
+    auto rs = std::move(*elegido);
+    libres_.erase(elegido);
+    return rs;
 }
 
 MYSQL_STMT* CacheConsultas::busca(std::string_view clave) noexcept {
@@ -157,7 +168,7 @@ void CacheConsultas::olvida(std::string_view clave) noexcept {
 }
 
 void CacheConsultas::Vacia() noexcept {
-    libre_.reset();
+    libres_.clear();
     indice_.clear();
     lista_.clear();
 }

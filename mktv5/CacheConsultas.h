@@ -29,7 +29,7 @@ public:
     std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
                                          const std::string& clausula, std::string tabla);
 
-    // A recordset its holder has let go of, kept for the next query's rows
+    // A recordset its holder has let go of, kept for a later query's rows
     // when nobody else holds it.
     void Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept;
 
@@ -50,7 +50,14 @@ private:
 
     std::list<Guardada> lista_;  // the most recently used first
     std::unordered_map<std::string_view, std::list<Guardada>::iterator> indice_;  // keys into lista_
-    std::shared_ptr<RecordsetMySQL> libre_;  // holds no session: a recordset keeps its session alive
+    // The recordset for the next rows of `tabla`: a let-go one of that table
+    // when there is one (its columns are those again), else the oldest.
+    std::shared_ptr<RecordsetMySQL> libre(const std::string& tabla) noexcept;
+
+    // Recordsets let go of, the oldest first; they hold no session (a
+    // recordset keeps its session alive).
+    static constexpr size_t Libres = 4;
+    std::vector<std::shared_ptr<RecordsetMySQL>> libres_;
     // Rebuilt by every call of sirve; kept for their room.
     std::string clave_;
     std::vector<MYSQL_BIND> parametros_;

@@ -10,6 +10,13 @@ namespace mktv5 {
 
 using plataforma::Eleva;
 
+namespace {
+// A name as it was (the same query again) is left as it is.
+void asigna(std::string& s, const char* p, size_t n) {
+    if (s.size() != n || (n && std::memcmp(s.data(), p, n) != 0)) s.assign(p, n);
+}
+} // namespace
+
 void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     const unsigned n = mysql_stmt_field_count(st);
     if (n == 0) Eleva(plataforma::err::BaseDeDatos, "La consulta no devolvió columnas.");
@@ -32,11 +39,11 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     size_t total = 0;
     for (unsigned i = 0; i < n; ++i) {
         Columna& c = columnas[i];
-        c.nombre.assign(f[i].name, f[i].name_length);
+        asigna(c.nombre, f[i].name, f[i].name_length);
         if (f[i].org_name && f[i].org_name_length)
-            c.nombreReal.assign(f[i].org_name, f[i].org_name_length);
+            asigna(c.nombreReal, f[i].org_name, f[i].org_name_length);
         else
-            c.nombreReal = c.nombre;
+            asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
         c.tipo = TipoDe(f[i]);
         c.declarado = TipoColumnaDe(f[i]);
         desde[i] = total;
