@@ -135,10 +135,15 @@ void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
 }
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(const std::string& tabla) noexcept {
-    if (libres_.empty()) return nullptr;
-    auto elegido = libres_.begin();
+    auto elegido = libres_.end();
     for (auto i = libres_.begin(); i != libres_.end(); ++i)
         if ((*i)->Tabla() == tabla) elegido = i;
+    // Until they are all taken, another table's query gets a recordset of
+    // its own, so that each table the session reads keeps one.
+    if (elegido == libres_.end()) {
+        if (libres_.size() < Libres) return nullptr;
+        elegido = libres_.begin();
+    }
     auto rs = std::move(*elegido);
     libres_.erase(elegido);
     return rs;
