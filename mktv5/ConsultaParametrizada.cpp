@@ -7,7 +7,11 @@ namespace mktv5 {
 
 namespace {
 
-bool letra(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool cifra(unsigned char c) { return c >= '0' && c <= '9'; }
+// Bytes past ASCII are a name's whatever the locale says of them.
+bool letra(unsigned char c) {
+    return cifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+}
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Whether the word is `clave` (in capitals) in any case.
@@ -68,8 +72,8 @@ public:
                 }
                 c_.sql.append(s_, i_, f + 1 - i_);
                 i_ = f + 1;
-            } else if (std::isdigit(c) ||
-                       ((c == '-' || c == '+') && comparacion_ && std::isdigit(static_cast<unsigned char>(sig)))) {
+            } else if (cifra(c) ||
+                       ((c == '-' || c == '+') && comparacion_ && cifra(static_cast<unsigned char>(sig)))) {
                 numero();
             } else if (letra(c)) {
                 size_t f = i_;
@@ -86,12 +90,14 @@ public:
                 static constexpr std::string_view operadores[] = {"<=>", "<=", ">=", "<>", "!=", "<<", ">>",
                                                                  ":=",  "&&", "||", "=",  "<",  ">"};
                 size_t largo = 1;
-                for (auto o : operadores)
-                    if (s_.substr(i_, o.size()) == o) {
-                        largo = o.size();
-                        comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
-                        break;
-                    }
+                // Every operator above starts with one of these.
+                if (std::string_view("<>=!:&|").find(static_cast<char>(c)) != std::string_view::npos)
+                    for (auto o : operadores)
+                        if (s_.substr(i_, o.size()) == o) {
+                            largo = o.size();
+                            comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
+                            break;
+                        }
                 c_.sql.append(s_, i_, largo);
                 i_ += largo;
             }
@@ -146,7 +152,7 @@ private:
         size_t desde = i_, f = i_;
         if (s_[f] == '-' || s_[f] == '+') ++f;
         size_t cifras = f;
-        while (f < s_.size() && std::isdigit(static_cast<unsigned char>(s_[f]))) ++f;
+        while (f < s_.size() && cifra(static_cast<unsigned char>(s_[f]))) ++f;
         bool entero = f < s_.size() ? !letra(static_cast<unsigned char>(s_[f])) && s_[f] != '.' : true;
         if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
             while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;
