@@ -2,6 +2,8 @@
 
 #include <errmsg.h>
 
+#include <cstring>
+
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/ConsultaParametrizada.h"
 #include "mktv5/Enlaces.h"
@@ -17,17 +19,18 @@ namespace {
 // current names; when it cannot tell, the statement is not trusted.
 bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
     const unsigned n = mysql_stmt_field_count(st);
-    if (m->field_count != n || !m->fields) return false;
-    ResultadoPtr meta(mysql_stmt_result_metadata(st));
-    if (!meta) return false;
-    const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
-    auto igual = [](const char* a, const char* b) {
-        return std::string_view(a ? a : "") == std::string_view(b ? b : "");
+    const MYSQL_FIELD* f = CamposDe(st);
+    if (m->field_count != n || !m->fields || !f) return false;
+    auto igual = [](const char* a, unsigned la, const char* b, unsigned lb) {
+        return la == lb && (la == 0 || std::memcmp(a, b, la) == 0);
     };
     for (unsigned i = 0; i < n; ++i) {
         const MYSQL_FIELD& g = m->fields[i];
-        if (!igual(f[i].name, g.name) || !igual(f[i].org_name, g.org_name) || !igual(f[i].table, g.table) ||
-            !igual(f[i].org_table, g.org_table) || !igual(f[i].db, g.db))
+        if (!igual(f[i].name, f[i].name_length, g.name, g.name_length) ||
+            !igual(f[i].org_name, f[i].org_name_length, g.org_name, g.org_name_length) ||
+            !igual(f[i].table, f[i].table_length, g.table, g.table_length) ||
+            !igual(f[i].org_table, f[i].org_table_length, g.org_table, g.org_table_length) ||
+            !igual(f[i].db, f[i].db_length, g.db, g.db_length))
             return false;
     }
     return true;
@@ -47,7 +50,6 @@ bool deNuevo(unsigned n) {
 std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<EstadoConexion>& cn,
                                                      const std::string& campos, const std::string& clausula,
                                                      std::string tabla) {
-    std::string sql = "SELECT " + campos + " FROM " + clausula;
     Fallo fallo;  // why the kept statement could not serve
     if (auto consulta = Parametriza(campos, clausula)) {
         if (auto rs = sirve(cn, *consulta, tabla, fallo)) return rs;
@@ -56,7 +58,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
         if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);
     }
     try {
-        return RecordsetMySQL::Abre(cn, sql, std::move(tabla));
+        return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, std::move(tabla));
     } catch (const plataforma::Error& e) {
         // A session lost meanwhile: the first reason is the telling one.
         if (fallo.numero && !DelConector(fallo.numero) && e.Number() > 0 &&
@@ -73,7 +75,8 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 
     // The same text with an integer where there was a text (or a signed one
     // where there was an unsigned one) is another statement.
-    std::string clave = consulta.sql;
+    std::string& clave = clave_;  // its room serves every call
+    clave.assign(consulta.sql);
     clave += '\0';
     for (const auto& l : consulta.literales)
         clave += std::holds_alternative<int64_t>(l) ? 'e' : std::holds_alternative<uint64_t>(l) ? 'u' : 't';
@@ -95,7 +98,8 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
         st = guarda(clave, std::move(nueva));
     }
 
-    std::vector<MYSQL_BIND> p(consulta.literales.size());
+    auto& p = parametros_;
+    p.resize(consulta.literales.size());
     for (size_t k = 0; k < p.size(); ++k) p[k] = EnlaceDe(consulta.literales[k]);
     if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
         fallo = FalloDe(st);
@@ -108,7 +112,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     }
     std::shared_ptr<RecordsetMySQL> rs;
     try {
-        rs = RecordsetMySQL::Lee(cn, st, tabla, std::move(libre_));
+        rs = RecordsetMySQL::Lee(cn, st, tabla, libre(tabla));
     } catch (...) {
         fallo = FalloDe(st);
         olvida(clave);
@@ -126,7 +130,23 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
     if (!rs || rs.use_count() != 1) return;
     rs->Suelta();
-    libre_ = std::move(rs);
+    if (libres_.size() == Libres) libres_.erase(libres_.begin());
+    libres_.push_back(std::move(rs));
+}
+
+std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(const std::string& tabla) noexcept {
+    auto elegido = libres_.end();
+    for (auto i = libres_.begin(); i != libres_.end(); ++i)
+        if ((*i)->Tabla() == tabla) elegido = i;
+    // Until they are all taken, another table's query gets a recordset of
+    // its own, so that each table the session reads keeps one.
+    if (elegido == libres_.end()) {
+        if (libres_.size() < Libres) return nullptr;
+        elegido = libres_.begin();
+    }
+    auto rs = std::move(*elegido);
+    libres_.erase(elegido);
+    return rs;
 }
 
 MYSQL_STMT* CacheConsultas::busca(std::string_view clave) noexcept {
@@ -153,7 +173,7 @@ void CacheConsultas::olvida(std::string_view clave) noexcept {
 }
 
 void CacheConsultas::Vacia() noexcept {
-    libre_.reset();
+    libres_.clear();
     indice_.clear();
     lista_.clear();
 }

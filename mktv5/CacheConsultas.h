@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "mktv5/Mysql.h"
 
@@ -20,6 +21,8 @@ class CacheConsultas {
 public:
     // Past this many, the least recently used is closed.
     static constexpr size_t Limite = 32;
+    // Let-go recordsets kept for later queries, at most.
+    static constexpr size_t Libres = 4;
 
     // SELECT campos FROM clausula on the session `cn` (the one that keeps
     // this cache). Served by a kept statement with the literals as
@@ -28,7 +31,7 @@ public:
     std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
                                          const std::string& clausula, std::string tabla);
 
-    // A recordset its holder has let go of, kept for the next query's rows
+    // A recordset its holder has let go of, kept for a later query's rows
     // when nobody else holds it.
     void Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept;
 
@@ -49,7 +52,17 @@ private:
 
     std::list<Guardada> lista_;  // the most recently used first
     std::unordered_map<std::string_view, std::list<Guardada>::iterator> indice_;  // keys into lista_
-    std::shared_ptr<RecordsetMySQL> libre_;  // holds no session: a recordset keeps its session alive
+    // The recordset for the next rows of `tabla`: a let-go one of that table
+    // when there is one (its columns are those again), else the oldest when
+    // as many are kept as may be; none otherwise.
+    std::shared_ptr<RecordsetMySQL> libre(const std::string& tabla) noexcept;
+
+    // Recordsets let go of, the oldest first; they hold no session (a
+    // recordset keeps its session alive).
+    std::vector<std::shared_ptr<RecordsetMySQL>> libres_;
+    // Rebuilt by every call of sirve; kept for their room.
+    std::string clave_;
+    std::vector<MYSQL_BIND> parametros_;
 };
 
 } // namespace mktv5

@@ -7,13 +7,19 @@ namespace mktv5 {
 
 namespace {
 
-bool letra(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool cifra(unsigned char c) { return c >= '0' && c <= '9'; }
+// Bytes past ASCII are a name's whatever the locale says of them.
+bool letra(unsigned char c) {
+    return cifra(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+}
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string mayusculas(std::string_view p) {
-    std::string s(p);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+// Whether the word is `clave` (in capitals) in any case.
+bool esPalabra(std::string_view w, std::string_view clave) {
+    if (w.size() != clave.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(w[i])) != static_cast<unsigned char>(clave[i])) return false;
+    return true;
 }
 
 bool utf8Valido(std::string_view s) {
@@ -66,8 +72,8 @@ public:
                 }
                 c_.sql.append(s_, i_, f + 1 - i_);
                 i_ = f + 1;
-            } else if (std::isdigit(c) ||
-                       ((c == '-' || c == '+') && comparacion_ && std::isdigit(static_cast<unsigned char>(sig)))) {
+            } else if (cifra(c) ||
+                       ((c == '-' || c == '+') && comparacion_ && cifra(static_cast<unsigned char>(sig)))) {
                 numero();
             } else if (letra(c)) {
                 size_t f = i_;
@@ -75,8 +81,8 @@ public:
                 // A subquery and a VALUES constructor name their columns after
                 // their expressions' text, which a ? would change.
                 if (toma_) {
-                    const std::string w = mayusculas(s_.substr(i_, f - i_));
-                    if (w == "SELECT" || w == "VALUES") return false;
+                    const auto w = s_.substr(i_, f - i_);
+                    if (esPalabra(w, "SELECT") || esPalabra(w, "VALUES")) return false;
                 }
                 c_.sql.append(s_, i_, f - i_);
                 i_ = f;
@@ -84,12 +90,14 @@ public:
                 static constexpr std::string_view operadores[] = {"<=>", "<=", ">=", "<>", "!=", "<<", ">>",
                                                                  ":=",  "&&", "||", "=",  "<",  ">"};
                 size_t largo = 1;
-                for (auto o : operadores)
-                    if (s_.substr(i_, o.size()) == o) {
-                        largo = o.size();
-                        comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
-                        break;
-                    }
+                // Every operator above starts with one of these.
+                if (std::string_view("<>=!:&|").find(static_cast<char>(c)) != std::string_view::npos)
+                    for (auto o : operadores)
+                        if (s_.substr(i_, o.size()) == o) {
+                            largo = o.size();
+                            comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
+                            break;
+                        }
                 c_.sql.append(s_, i_, largo);
                 i_ += largo;
             }
@@ -106,28 +114,28 @@ private:
         size_t f = p;
         while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
         if (f == p) return false;
-        std::string w = mayusculas(s_.substr(p, f - p));
-        return w == "AND" || w == "OR" || w == "XOR" || w == "LIMIT" || w == "ORDER" || w == "GROUP" ||
-               w == "HAVING";
+        const auto w = s_.substr(p, f - p);
+        for (std::string_view fin : {"AND", "OR", "XOR", "LIMIT", "ORDER", "GROUP", "HAVING"})
+            if (esPalabra(w, fin)) return true;
+        return false;
     }
 
     bool texto() {
         std::string valor;
         size_t f = i_ + 1;
         for (;;) {
-            if (f >= s_.size()) return false;
-            char ch = s_[f];
-            if (ch == '\\') return false;  // its meaning hangs on the server's sql_mode
-            if (ch == '\'') {
-                if (f + 1 < s_.size() && s_[f + 1] == '\'') {
-                    valor += '\'';
-                    f += 2;
-                    continue;
-                }
-                break;
+            // The run up to the next quote or backslash goes in whole.
+            const size_t q = s_.find_first_of("'\\", f);
+            if (q == std::string_view::npos) return false;
+            valor.append(s_, f, q - f);
+            f = q;
+            if (s_[f] == '\\') return false;  // its meaning hangs on the server's sql_mode
+            if (f + 1 < s_.size() && s_[f + 1] == '\'') {
+                valor += '\'';
+                f += 2;
+                continue;
             }
-            valor += ch;
-            ++f;
+            break;
         }
         // '' may mean NULL on the server (EMPTY_STRING_IS_NULL); a parameter never does.
         if (toma_ && comparacion_ && !valor.empty() && utf8Valido(valor) && terminaEn(f + 1)) {
@@ -144,7 +152,7 @@ private:
         size_t desde = i_, f = i_;
         if (s_[f] == '-' || s_[f] == '+') ++f;
         size_t cifras = f;
-        while (f < s_.size() && std::isdigit(static_cast<unsigned char>(s_[f]))) ++f;
+        while (f < s_.size() && cifra(static_cast<unsigned char>(s_[f]))) ++f;
         bool entero = f < s_.size() ? !letra(static_cast<unsigned char>(s_[f])) && s_[f] != '.' : true;
         if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
             while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;

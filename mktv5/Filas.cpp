@@ -10,19 +10,23 @@ namespace mktv5 {
 
 using plataforma::Eleva;
 
+namespace {
+// A name as it was (the same query again) is left as it is.
+void asigna(std::string& s, const char* p, size_t n) {
+    if (s.size() != n || (n && std::memcmp(s.data(), p, n) != 0)) s.assign(p, n);
+}
+} // namespace
+
 void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     const unsigned n = mysql_stmt_field_count(st);
     if (n == 0) Eleva(plataforma::err::BaseDeDatos, "La consulta no devolvió columnas.");
     // A reused statement keeps the longest lengths of its earlier results:
     // this result's buffers are sized by this result alone.
-    if (ResultadoPtr antes{mysql_stmt_result_metadata(st)}) {
-        MYSQL_FIELD* g = mysql_fetch_fields(antes.get());
+    if (MYSQL_FIELD* g = CamposDe(st))
         for (unsigned i = 0; i < n; ++i) g[i].max_length = 0;
-    }
     if (mysql_stmt_store_result(st)) ElevaDe(st);
-    ResultadoPtr meta(mysql_stmt_result_metadata(st));
-    if (!meta) ElevaDe(st);
-    const MYSQL_FIELD* f = mysql_fetch_fields(meta.get());
+    const MYSQL_FIELD* f = CamposDe(st);
+    if (!f) ElevaDe(st);
 
     auto& columnas = filas.columnas;
     auto& celdas = filas.celdas;
@@ -35,11 +39,11 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     size_t total = 0;
     for (unsigned i = 0; i < n; ++i) {
         Columna& c = columnas[i];
-        c.nombre.assign(f[i].name, f[i].name_length);
+        asigna(c.nombre, f[i].name, f[i].name_length);
         if (f[i].org_name && f[i].org_name_length)
-            c.nombreReal.assign(f[i].org_name, f[i].org_name_length);
+            asigna(c.nombreReal, f[i].org_name, f[i].org_name_length);
         else
-            c.nombreReal = c.nombre;
+            asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
         c.tipo = TipoDe(f[i]);
         c.declarado = TipoColumnaDe(f[i]);
         desde[i] = total;

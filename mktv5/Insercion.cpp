@@ -40,11 +40,10 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
 
     // Generated columns are the mirror's to compute.
     const auto& generadas = cn.Columnas(tabla).generadas;
-    std::vector<size_t> cols;
-    std::vector<std::string> marcas;  // what stands for each value in VALUES
-    cols.reserve(fila.size());
-    marcas.reserve(fila.size());
-    std::string clave = tabla;
+    auto& [cols, marcas, clave, b, tiempos] = area_;
+    cols.clear();
+    marcas.clear();
+    clave.assign(tabla);
     for (size_t j = 0; j < fila.size(); ++j) {
         if (!fila[j] || EntreLasGeneradas(generadas, columnas[j].nombreReal)) continue;
         cols.push_back(j);
@@ -75,8 +74,8 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
     }
     MYSQL_STMT* st = guardada->second.get();
 
-    std::vector<MYSQL_BIND> b(cols.size());
-    std::vector<MYSQL_TIME> tiempos(cols.size());
+    b.resize(cols.size());
+    tiempos.resize(cols.size());
     for (size_t k = 0; k < cols.size(); ++k) {
         const Asignado& a = *fila[cols[k]];
         b[k] = EnlaceDe(a.valor, a.tipo, tiempos[k]);

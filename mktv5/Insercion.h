@@ -32,6 +32,14 @@ public:
 
 private:
     std::unordered_map<std::string, SentenciaPtr> sentencias_;
+    // Rebuilt by every insert; kept for their room.
+    struct Area {
+        std::vector<size_t> cols;
+        std::vector<std::string> marcas;  // what stands for each value in VALUES
+        std::string clave;
+        std::vector<MYSQL_BIND> enlaces;
+        std::vector<MYSQL_TIME> tiempos;
+    } area_;
 };
 
 } // namespace mktv5

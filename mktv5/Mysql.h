@@ -24,6 +24,11 @@ using MysqlPtr = std::unique_ptr<MYSQL, CierraMysql>;
 using SentenciaPtr = std::unique_ptr<MYSQL_STMT, CierraSentencia>;
 using ResultadoPtr = std::unique_ptr<MYSQL_RES, LiberaResultado>;
 
+// The columns the statement's last execution described, as the connector
+// keeps them (mysql_stmt_result_metadata would allocate a result around
+// them on every call); null when it gives no columns.
+inline MYSQL_FIELD* CamposDe(MYSQL_STMT* st) noexcept { return st->field_count ? st->fields : nullptr; }
+
 // Numbers of the recordset's own errors (those of ADO).
 namespace errrs {
 constexpr int32_t SinRegistroActual = 3021;   // BOF or EOF, no current row

@@ -165,7 +165,8 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     // Every column is matched before any is written: a missing one leaves the new row as it was.
     const auto& columnas = origen.filas_.columnas;
     const size_t n = columnas.size();
-    std::vector<size_t> destino(n);
+    auto& destino = destino_;
+    destino.resize(n);
     for (size_t i = 0; i < n; ++i) {
         destino[i] = Indice(columnas[i].nombre, i);
         if (destino[i] == std::string::npos)

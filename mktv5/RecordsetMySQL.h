@@ -59,6 +59,8 @@ public:
     void MoveNext() override;
     void Update() override;
 
+    // Where new rows go; empty when the query names no plain table.
+    const std::string& Tabla() const noexcept { return tabla_; }
     void Cierra() noexcept;
     // Lets go of the session, keeping the buffers for a later Lee.
     void Suelta() noexcept;
@@ -86,6 +88,7 @@ private:
     bool cerrado_ = false;
     std::optional<std::vector<std::optional<Asignado>>> nueva_;  // between AddNew and Update
     CamposMySQL campos_;
+    std::vector<size_t> destino_;  // CopiaDe's, kept for its room
 };
 
 } // namespace mktv5

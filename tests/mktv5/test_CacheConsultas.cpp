@@ -108,6 +108,72 @@ TEST_F(BasesDDPrueba, RecordsetSueltoSirveAOtraConsultaYElRetenidoNoCambia) {
     }
 }
 
+// More tables than the session keeps let-go recordsets for, each read in
+// turn into a holder of its own: every result comes whole in a recordset
+// that last held another table's or another Id's rows (more or fewer
+// columns, a longer text before a shorter one, a value before a NULL).
+TEST_F(BasesDDPrueba, RecordsetsSueltosDeOtrasTablasNoDejanNadaDeSusFilas) {
+    const size_t tablas = mktv5::CacheConsultas::Libres + 2;
+    std::string sql;
+    for (size_t t = 1; t <= tablas; ++t) {
+        const std::string nombre = "t" + std::to_string(t);
+        sql += "CREATE TABLE " + nombre + " (Id INT PRIMARY KEY";
+        for (size_t c = 1; c <= t; ++c) sql += ", C" + std::to_string(t) + "_" + std::to_string(c) + " VARCHAR(200)";
+        sql += "); INSERT INTO " + nombre + " VALUES ";
+        for (int id = 1; id <= 3; ++id) {
+            sql += std::string(id > 1 ? ", " : "") + "(" + std::to_string(id);
+            for (size_t c = 1; c <= t; ++c) {
+                if ((id + c) % 3 == 0) sql += ", NULL";
+                else sql += ", REPEAT('" + std::string(1, static_cast<char>('a' + c)) + "', " +
+                            std::to_string((4 - id) * 40 + c) + ")";
+            }
+            sql += ")";
+        }
+        sql += ";";
+    }
+    origen.Ejecuta(sql);
+    // Names, then each row's values; NULL as such.
+    auto porBasesDD = [&](RefRecordset& rs, const std::string& clausula) {
+        Consulta(*bo, rs, co, clausula);
+        std::string s;
+        const int32_t n = rs->Fields().Count();
+        for (int32_t i = 0; i < n; ++i) s += (i ? "," : "") + rs->Fields().Item(i).Name();
+        for (; !rs->Eof(); rs->MoveNext())
+            for (int32_t i = 0; i < n; ++i) {
+                const Valor v = rs->Fields().Item(i).Value();
+                s += " " + (v.EsNulo() ? std::string("NULL") : v.Texto());
+            }
+        return s;
+    };
+    auto porTexto = [&](const std::string& clausula) {
+        MYSQL* m = origen.Mysql();
+        const std::string q = "SELECT * FROM " + clausula;
+        EXPECT_EQ(mysql_real_query(m, q.data(), q.size()), 0) << mysql_error(m);
+        std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> r(mysql_store_result(m), mysql_free_result);
+        std::string s;
+        const unsigned n = mysql_num_fields(r.get());
+        const MYSQL_FIELD* f = mysql_fetch_fields(r.get());
+        for (unsigned i = 0; i < n; ++i) s += (i ? "," : "") + std::string(f[i].name, f[i].name_length);
+        while (MYSQL_ROW fila = mysql_fetch_row(r.get()))
+            for (unsigned i = 0; i < n; ++i) s += " " + std::string(fila[i] ? fila[i] : "NULL");
+        return s;
+    };
+    std::vector<RefRecordset> holders(tablas);
+    for (int id = 1; id <= 3; ++id)
+        for (size_t t = 0; t < tablas; ++t) {
+            // Forwards, then backwards: each table comes after another each time.
+            const size_t k = id == 2 ? tablas - 1 - t : t;
+            const std::string clausula = "t" + std::to_string(k + 1) + " WHERE Id=" + std::to_string(id);
+            SCOPED_TRACE(clausula);
+            EXPECT_EQ(porBasesDD(holders[k], clausula), porTexto(clausula));
+            // The same holder again, another Id: one row, then none.
+            RefRecordset& otro = holders[(k + 1) % tablas];
+            const std::string varias = "t" + std::to_string(k + 1) + " WHERE Id>=" + std::to_string(id);
+            EXPECT_EQ(porBasesDD(otro, varias), porTexto(varias));
+            EXPECT_EQ(porBasesDD(otro, clausula + " AND Id=9"), porTexto(clausula + " AND Id=9"));
+        }
+}
+
 // Every clause gives the rows the text protocol gives for it as written,
 // the first time and again from the kept statement.
 TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
