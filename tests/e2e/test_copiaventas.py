@@ -218,6 +218,9 @@ class ProgramaInstalado(unittest.TestCase):
             imagen = e.imagen(ventana)
             return imagen if sum(mas_oscuro(imagen.zona(*progreso))) < 3 * 128 else None
         e._espera(con_progreso, 60, "el progreso no se muestra", self.programa)
+        # A click activates the window, if the window manager had not yet:
+        # the focused button's look changes with that, before the picture.
+        e.pulsa_en(ventana, *centro(progreso))
 
         # The activation may still be on its way to the program: take the
         # picture once the progress moves and the rest of the window stays.
@@ -243,7 +246,8 @@ class ProgramaInstalado(unittest.TestCase):
 
         self.assertEqual(e.ventanas("Proceder"), [], "el botón tomó la pulsación")
         for nombre, zona in (("fecha inicial", fecha_inicial), ("fecha final", fecha_final), ("botón", boton)):
-            self.assertEqual(antes.zona(*zona), despues.zona(*zona), f"{nombre} cambió durante la copia")
+            # Compared whole: a diff of thousands of pixels takes minutes to print.
+            self.assertTrue(antes.zona(*zona) == despues.zona(*zona), f"{nombre} cambió durante la copia")
         self.assertNotEqual(antes.zona(*progreso), despues.zona(*progreso), "el progreso no avanzó")
         for imagen in (antes, despues):
             self.assertEqual(mas_oscuro(imagen.zona(*progreso)), (0, 0, 0), "el progreso no va en el color del texto")
