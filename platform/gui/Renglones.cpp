@@ -116,8 +116,15 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
         alto += altoExacto_;
     }
     for (size_t i = 0; i < renglones_.size(); ++i)
-        for (Trozo& t : renglones_[i])
-            t.franja = Franja(t.pieza->tinta.translated(t.x, arriba_[i]));
+        for (size_t k = 0; k < renglones_[i].size(); ++k) {
+            Trozo& t = renglones_[i][k];
+            // The same piece in the same place as before keeps its pixels.
+            const Trozo* antes =
+                !todo && i < anteriores_.size() && k < anteriores_[i].size() ? &anteriores_[i][k] : nullptr;
+            t.franja = antes && antes->pieza == t.pieza && antes->x == t.x
+                           ? antes->franja
+                           : Franja(t.pieza->tinta.translated(t.x, arriba_[i]));
+        }
 
     cambios.clear();
     if (todo) {
