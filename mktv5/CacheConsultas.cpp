@@ -129,6 +129,11 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 
 void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
     if (!rs || rs.use_count() != 1) return;
+    try {
+        libres_.reserve(Libres);  // once: no push below allocates
+    } catch (...) {
+        return;  // without room it is simply not kept
+    }
     rs->Suelta();
     if (libres_.size() == Libres) libres_.erase(libres_.begin());
     libres_.push_back(std::move(rs));
