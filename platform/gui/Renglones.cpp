@@ -118,7 +118,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     for (size_t i = 0; i < renglones_.size(); ++i)
         for (size_t k = 0; k < renglones_[i].size(); ++k) {
             Trozo& t = renglones_[i][k];
-            // The same piece in the same place as before keeps its pixels.
+            // The same piece in the same place as before keeps its strip.
             const Trozo* antes =
                 !todo && i < anteriores_.size() && k < anteriores_[i].size() ? &anteriores_[i][k] : nullptr;
             t.franja = antes && antes->pieza == t.pieza && antes->x == t.x
@@ -177,13 +177,10 @@ void Renglones::PiezasEn(const QRect& rect, F&& f) const {
 }
 
 void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {
-    const QRect caja = zona.boundingRect();
-    for (size_t i = 0; i < renglones_.size(); ++i)
-        for (const Trozo& t : renglones_[i]) {
-            const QRect franja = t.franja.translated(origen);
-            if (caja.intersects(franja) && zona.intersects(franja))
-                p.drawStaticText(QPointF(origen.x() + t.x, origen.y() + arriba_[i]), t.pieza->texto);
-        }
+    const QRegion enOrigen = zona.translated(-origen);
+    PiezasEn(enOrigen.boundingRect(), [&](const Trozo& t, int y) {
+        if (enOrigen.intersects(t.franja)) p.drawStaticText(QPointF(origen.x() + t.x, origen.y() + y), t.pieza->texto);
+    });
 }
 
 void Renglones::EmpiezaEstampas(QColor tinta, QColor fondo, QImage::Format formato) {

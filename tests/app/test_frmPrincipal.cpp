@@ -324,7 +324,6 @@ using prueba::LibMKRAAnotador;
 
 const plataforma::ControlTexto* caja(frmPrincipal& f, int i) { return &f.mkeFecha(static_cast<int16_t>(i)); }
 
-
 TEST_F(Ventana, PreparaFechasFormatoYMascaraCajaPorCaja) {
     prueba::Inicio inicio;
     prueba::Respondedor r;
