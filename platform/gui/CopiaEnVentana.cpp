@@ -29,6 +29,15 @@ bool Cubierto(const QWidget& w) {
     return false;
 }
 
+// A widget of its own is painted over the label by the repaint cycle too.
+bool ConHijos(const QWidget& w) {
+    for (const QObject* o : w.children()) {
+        const auto* h = qobject_cast<const QWidget*>(o);
+        if (h && !h->isWindow() && h->isVisible()) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CopiaEnVentana(QWidget& w, const std::vector<std::pair<QRect, const QImage*>>& trozos) {
@@ -36,17 +45,19 @@ bool CopiaEnVentana(QWidget& w, const std::vector<std::pair<QRect, const QImage*
     QWindow* nativa = ventana->windowHandle();
     QBackingStore* almacen = ventana->backingStore();
     if (!nativa || !nativa->isExposed() || !almacen || !w.isVisible() || !w.updatesEnabled() ||
-        !w.testAttribute(Qt::WA_OpaquePaintEvent) || Cubierto(w))
+        !w.testAttribute(Qt::WA_OpaquePaintEvent) || Cubierto(w) || ConHijos(w))
         return false;
     const QPoint desplazamiento = w.mapTo(ventana, QPoint());
-    QRegion propia;
+    QRegion region;  // in the window
     for (const auto& [r, imagen] : trozos) {
         if (!imagen || imagen->size() != r.size()) return false;
-        propia += r;
+        region += r.translated(desplazamiento);
     }
-    if (propia.isEmpty()) return true;
-    if (!(propia - w.visibleRegion()).isEmpty()) return false;  // clipped by its parent
-    const QRegion region = propia.translated(desplazamiento);
+    if (region.isEmpty()) return true;
+    // Right in its window and inside it, nothing clips it; deeper, its
+    // parents may (regions cost more than this check).
+    const bool entera = w.parentWidget() == ventana && ventana->rect().contains(w.geometry());
+    if (!entera && !(region.translated(-desplazamiento) - w.visibleRegion()).isEmpty()) return false;
     if (!QRect(QPoint(), almacen->size()).contains(region.boundingRect())) return false;
 
     almacen->beginPaint(region);

@@ -58,6 +58,7 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
             p.tinta = QRectF(QPointF(ancha.left(), fm.ascent() + ajustada.top()),
                              QPointF(ancha.right(), fm.ascent() + ajustada.bottom()));
         it = piezas_.emplace(t, std::move(p)).first;
+        it->second.clave = &it->first;
     }
     return &it->second;
 }
@@ -76,8 +77,12 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     std::swap(renglones_, anteriores_);
     size_t n = 0;
     bool cabe = true;
-    for (QStringView linea : QStringView(texto).split(u'\n')) {
+    const QStringView todoElTexto(texto);
+    for (qsizetype inicio = 0;;) {
+        const qsizetype fin = todoElTexto.indexOf(u'\n', inicio);
+        const QStringView linea = todoElTexto.mid(inicio, fin < 0 ? -1 : fin - inicio);
         if (renglones_.size() <= n) renglones_.emplace_back();
+        const Renglon* antes = n < anteriores_.size() ? &anteriores_[n] : nullptr;
         Renglon& r = renglones_[n++];
         r.clear();
         qreal x = 0;
@@ -90,13 +95,18 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
                 p = d;
             } else {
                 while (j < linea.size() && !EsDigito(linea[j])) ++j;
-                p = PiezaDe(linea.mid(i, j - i));
+                // The words of a caption come back where they were: no search.
+                const QStringView palabras = linea.mid(i, j - i);
+                const Pieza* previa = antes && r.size() < antes->size() ? (*antes)[r.size()].pieza : nullptr;
+                p = previa && *previa->clave == palabras ? previa : PiezaDe(palabras);
             }
             r.push_back({p, x, {}});
             x += p->ancho;
             i = j;
         }
         cabe = cabe && x <= ancho;
+        if (fin < 0) break;
+        inicio = fin + 1;
     }
     renglones_.resize(n);
     if (!cabe) {

@@ -54,6 +54,7 @@ private:
         QStaticText texto;
         qreal ancho = 0;
         QRectF tinta;  // where its ink lies, from its top left
+        const QString* clave = nullptr;  // its text, as the store keys it
     };
     struct Trozo {
         const Pieza* pieza;

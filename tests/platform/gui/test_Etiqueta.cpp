@@ -46,11 +46,12 @@ struct Gemelas {
         ventana.show();
         for (int i = 0; i < 10; ++i) plataforma::DoEvents();
     }
-    // Something of its own over each of the two, at the same place.
-    void Encima(const QRect& donde) {
+    // Something of its own over each of the two, at the same place: a
+    // sibling above it, or a child of its own.
+    void Encima(const QRect& donde, bool dentro = false) {
         for (QWidget* w : {static_cast<QWidget*>(etiqueta), static_cast<QWidget*>(comun)}) {
-            auto* encima = new QLabel(QStringLiteral("encima"), &ventana);
-            encima->setGeometry(donde.translated(w->pos()));
+            auto* encima = new QLabel(QStringLiteral("encima"), dentro ? w : &ventana);
+            encima->setGeometry(dentro ? donde : donde.translated(w->pos()));
         }
     }
     void Compara(const char* leyenda) {
@@ -110,13 +111,23 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
     }
 }
 
-// A widget lying over the label stays over it while the count goes on.
+// A widget lying over the label (a sibling, or a child of its own) stays
+// over it while the count goes on; a window narrower than the label cuts
+// the label off at its edge.
 TEST(EtiquetaPrueba, LoQueEstaEncimaSigueEncima) {
-    Gemelas g;
-    g.Encima(QRect(0, 30, 60, 20));
-    g.Muestra();
-    for (const char* leyenda : {"Ticket 1\rFecha: 31/dic/2010\r1 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20",
-                                "Ticket 3\rFecha: 31/dic/2010\r3 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20"})
-        g.Compara(leyenda);
+    enum Caso { Hermano, Hijo, Recortada };
+    for (const Caso caso : {Hermano, Hijo, Recortada}) {
+        SCOPED_TRACE(caso);
+        Gemelas g;
+        if (caso == Recortada)
+            g.ventana.setFixedSize(80, 200);  // the count's digits lie beyond its edge
+        else
+            g.Encima(QRect(0, 30, 60, 20), caso == Hijo);
+        g.Muestra();
+        for (const char* leyenda :
+             {"Ticket 1\rFecha: 31/dic/2010\r1 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20",
+              "Ticket 3\rFecha: 31/dic/2010\r3 de 20", "Ticket 2\rFecha: 31/dic/2010\r2 de 20"})
+            g.Compara(leyenda);
+    }
 }
 } // namespace
