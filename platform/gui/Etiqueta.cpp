@@ -1,8 +1,11 @@
 #include "platform/gui/Etiqueta.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEngine>
@@ -63,7 +66,7 @@ void Etiqueta::Caption(const std::string& texto) {
     setAttribute(Qt::WA_UpdatesDisabled, false);
     // Repainted at the next pass of the event loop, as an update would be.
     if (cambios_.empty()) return;
-    if (pendiente_.empty()) QCoreApplication::postEvent(this, new QEvent(PintaAhora()));
+    if (pendiente_.empty()) Anota();
     const QPoint origen = Zona().topLeft();
     for (const QRect& r : cambios_) pendiente_.push_back(r.translated(origen));
     if (pendiente_.size() > MaximoPendientes) {  // captions without a pass between them
@@ -104,13 +107,59 @@ void Etiqueta::paintEvent(QPaintEvent* e) {
 
 bool Etiqueta::event(QEvent* e) {
     if (e->type() != PintaAhora()) return QLabel::event(e);
+    avisada_ = false;
+    Pinta();
+    return true;
+}
+
+void Etiqueta::Pinta() {
+    Olvida();
+    if (pendiente_.empty()) return;
     if (!Copia(pendiente_)) {
         QRegion cambios;
         for (const QRect& r : pendiente_) cambios += r;
         repaint(cambios);
     }
     pendiente_.clear();
-    return true;
+}
+
+// No event is posted for a caption: a pass finds the label in this list,
+// without waking the loop through the system.
+std::vector<Etiqueta*>& Etiqueta::Pendientes() {
+    static std::vector<Etiqueta*> etiquetas;
+    return etiquetas;
+}
+
+void Etiqueta::Anota() {
+    static QPointer<QAbstractEventDispatcher> enganchado;
+    QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
+    if (despachador && despachador != enganchado) {
+        QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock, &AvisaPendientes);
+        enganchado = despachador;
+    }
+    Pendientes().push_back(this);
+}
+
+void Etiqueta::Olvida() {
+    auto& p = Pendientes();
+    p.erase(std::remove(p.begin(), p.end(), this), p.end());
+}
+
+Etiqueta::~Etiqueta() { Olvida(); }
+
+void Etiqueta::PintaPendientes() {
+    // A repaint may run code that sets another caption: one at a time.
+    while (!Pendientes().empty()) Pendientes().front()->Pinta();
+}
+
+void Etiqueta::AvisaPendientes() {
+    // Not painted inside the dispatcher's signal: a posted event wakes the
+    // loop, which repaints at its next pass as for any other event.
+    for (Etiqueta* e : Pendientes())
+        if (!e->avisada_) {
+            e->avisada_ = true;
+            QCoreApplication::postEvent(e, new QEvent(PintaAhora()));
+        }
 }
 
 bool Etiqueta::Copia(const std::vector<QRect>& cambios) {

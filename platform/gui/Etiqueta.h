@@ -18,8 +18,13 @@ namespace plataforma {
 class Etiqueta : public QLabel {
 public:
     explicit Etiqueta(QWidget* padre = nullptr);
+    ~Etiqueta() override;
     std::string Caption() const { return caption_; }
     void Caption(const std::string& texto);
+    // Repaints what new captions changed. A pass of the event loop calls it
+    // (DoEvents); a loop about to wait for events repaints them too, as
+    // Windows paints a window when its queue runs empty.
+    static void PintaPendientes();
 
 protected:
     bool event(QEvent* e) override;
@@ -42,6 +47,11 @@ private:
     // The changed strips are repainted at the next pass, by copying kept
     // pixels into the window when it can.
     bool Copia(const std::vector<QRect>& cambios);
+    void Pinta();
+    void Anota();
+    void Olvida();
+    static std::vector<Etiqueta*>& Pendientes();
+    static void AvisaPendientes();
     static QEvent::Type PintaAhora();
     void Reprepara();
 
@@ -49,6 +59,7 @@ private:
     QString mostrado_;
     Renglones renglones_;
     std::vector<QRect> cambios_, pendiente_;
+    bool avisada_ = false;  // a repaint is posted for it
     QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted
     std::vector<std::pair<QRect, const QImage*>> trozos_;
 };

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Teclado.h"
 #include "platform/gui/Bloqueo.h"
+#include "platform/gui/Etiqueta.h"
 #include "platform/gui/Fin.h"
 
 namespace plataforma {
@@ -84,6 +85,8 @@ void ReiniciaPitidos() { pitidos() = 0; }
 
 void DoEvents() {
     QCoreApplication::processEvents();
+    // Painted once the queue is empty, as on Windows.
+    Etiqueta::PintaPendientes();
     CompruebaFin();
 }
 

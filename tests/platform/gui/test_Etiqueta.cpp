@@ -1,8 +1,10 @@
 #include "platform/gui/Etiqueta.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/gui/Interfaz.h"
@@ -54,11 +56,18 @@ struct Gemelas {
             encima->setGeometry(dentro ? donde : donde.translated(w->pos()));
         }
     }
-    void Compara(const char* leyenda) {
+    // Shown at one pass (DoEvents), or by a loop that runs until it idles.
+    void Compara(const char* leyenda, bool enBucle = false) {
         SCOPED_TRACE(leyenda);
         etiqueta->Caption(leyenda);
         comun->setText(QString::fromUtf8(leyenda).replace('\r', '\n'));
-        plataforma::DoEvents();
+        if (enBucle) {
+            QEventLoop bucle;
+            QTimer::singleShot(50, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        } else {
+            plataforma::DoEvents();
+        }
         const QImage pantalla = ventana.screen()->grabWindow(ventana.winId()).toImage();
         const QImage vista = pantalla.copy(etiqueta->geometry());
         EXPECT_TRUE(vista == pantalla.copy(comun->geometry()));
@@ -70,7 +79,8 @@ struct Gemelas {
 // Caption after caption: the same as a plain QLabel shows, whether the new
 // caption repainted a few digits (also several apart on one line), whole
 // lines, more or fewer lines, or a line too wide for the label; also when a
-// caption comes back (its pixels kept from before), after many captions
+// caption comes back (its pixels kept from before), when only the event
+// loop shows it, after many captions
 // with no pass between them, in a disabled window, and after the window's
 // colour changed.
 TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
@@ -94,6 +104,9 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Ticket 2\rFecha: 31/dic/2010\r2 de 2",
         };
         for (const char* leyenda : leyendas) g.Compara(leyenda);
+        // Without DoEvents: a loop repaints it once it has nothing else to do.
+        g.Compara(leyendas[2], true);
+        g.Compara(leyendas[1], true);
         for (int vuelta = 0; vuelta < 2; ++vuelta)
             for (const char* leyenda : {leyendas[0], leyendas[1], leyendas[2], leyendas[1]}) g.Compara(leyenda);
         // Many captions before one pass: the pass shows the last.
