@@ -167,81 +167,31 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     // Every column is matched before any is written: a missing one leaves the new row as it was.
     const auto& columnas = origen.filas_.columnas;
     const size_t n = columnas.size();
-    const bool comoAntes = comoLaUltimaCopia(columnas);
     auto& destino = destino_;
-    if (!comoAntes) {
-        copia_.valida = false;
-        destino.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            destino[i] = Indice(columnas[i].nombre, i);
-            if (destino[i] == std::string::npos)
-                Eleva(errrs::NoEnColeccion, "La tabla «" + tabla_ + "» no tiene la columna «" + columnas[i].nombre +
-                                                "»; el registro no se copió.");
-        }
+    destino.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        destino[i] = Indice(columnas[i].nombre, i);
+        if (destino[i] == std::string::npos)
+            Eleva(errrs::NoEnColeccion, "La tabla «" + tabla_ + "» no tiene la columna «" + columnas[i].nombre +
+                                            "»; el registro no se copió.");
     }
     // A narrower mirror column would cut values silently (the session is
     // not strict): every column is checked before any value is taken.
     if (!conexion_) ElevaCerrado("la conexión");
     const auto& generadas = conexion_->Columnas(tabla_).generadas;
-    if (!comoAntes || generadas != copia_.generadas) {
-        copia_.valida = false;
-        for (size_t i = 0; i < n; ++i) {
-            const Columna& d = filas_.columnas[destino[i]];
-            if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(generadas, d.nombreReal)) continue;
-            Eleva(errrs::TipoNoAdmitido,
-                  "La columna «" + d.nombre + "» de la tabla «" + tabla_ + "» del espejo es " +
-                      NombreDeTipo(d.declarado) + " y no puede guardar todos los valores de la del origen, que es " +
-                      NombreDeTipo(columnas[i].declarado) +
-                      ": cambie la columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
-        }
-        recuerdaCopia(columnas, generadas);
+    for (size_t i = 0; i < n; ++i) {
+        const Columna& d = filas_.columnas[destino[i]];
+        if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(generadas, d.nombreReal)) continue;
+        Eleva(errrs::TipoNoAdmitido,
+              "La columna «" + d.nombre + "» de la tabla «" + tabla_ + "» del espejo es " +
+                  NombreDeTipo(d.declarado) + " y no puede guardar todos los valores de la del origen, que es " +
+                  NombreDeTipo(columnas[i].declarado) +
+                  ": cambie la columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
     }
     for (size_t i = 0; i < n; ++i) {
         auto [celda, tipo] = origen.actual(i);
-        (*nueva_)[destino[i]] = Asignado{*tipo, *celda};
+        (*nueva_)[destino[i]].emplace(*tipo, *celda);
     }
-}
-
-namespace {
-// Whether `lista` goes on at `p` with `nombre` and its end; if so p moves past them.
-bool sigue(const std::string& lista, size_t& p, const std::string& nombre) noexcept {
-    if (lista.size() - p <= nombre.size() || lista.compare(p, nombre.size(), nombre) != 0 ||
-        lista[p + nombre.size()] != '\0')
-        return false;
-    p += nombre.size() + 1;
-    return true;
-}
-} // namespace
-
-bool RecordsetMySQL::comoLaUltimaCopia(const std::vector<Columna>& origen) const noexcept {
-    const auto& c = copia_;
-    const auto& propias = filas_.columnas;
-    if (!c.valida || c.origen != origen.size() || c.declarados.size() != origen.size() + propias.size()) return false;
-    size_t p = 0, k = 0;
-    for (const auto& o : origen)
-        if (!sigue(c.nombres, p, o.nombre) || !(c.declarados[k++] == o.declarado)) return false;
-    for (const auto& d : propias)
-        if (!sigue(c.nombres, p, d.nombre) || !sigue(c.nombres, p, d.nombreReal) || !(c.declarados[k++] == d.declarado))
-            return false;
-    return p == c.nombres.size();
-}
-
-void RecordsetMySQL::recuerdaCopia(const std::vector<Columna>& origen, const std::vector<std::string>& generadas) {
-    auto& c = copia_;
-    c.origen = origen.size();
-    c.nombres.clear();
-    c.declarados.clear();
-    for (const auto& o : origen) {
-        c.nombres.append(o.nombre).push_back('\0');
-        c.declarados.push_back(o.declarado);
-    }
-    for (const auto& d : filas_.columnas) {
-        c.nombres.append(d.nombre).push_back('\0');
-        c.nombres.append(d.nombreReal).push_back('\0');
-        c.declarados.push_back(d.declarado);
-    }
-    c.generadas = generadas;
-    c.valida = true;
 }
 
 void RecordsetMySQL::Update() {

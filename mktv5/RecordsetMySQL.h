@@ -80,9 +80,6 @@ private:
     void abierto() const;
     // The value and its type of column i in the current row (the new one while adding).
     std::pair<const Celda*, const Tipo*> actual(size_t i) const;
-    // Whether the last CopiaDe was from columns like `origen`'s into columns like these.
-    bool comoLaUltimaCopia(const std::vector<Columna>& origen) const noexcept;
-    void recuerdaCopia(const std::vector<Columna>& origen, const std::vector<std::string>& generadas);
 
     std::shared_ptr<EstadoConexion> conexion_;
     std::string tabla_;
@@ -93,15 +90,6 @@ private:
     std::vector<std::optional<Asignado>> sobrante_;  // the last new row's, kept for its room
     CamposMySQL campos_;
     std::vector<size_t> destino_;  // CopiaDe's, kept for its room
-    // What the last CopiaDe that went through matched and checked: the same
-    // columns again map and pass the checks as they did.
-    struct Copia {
-        bool valida = false;
-        size_t origen = 0;  // how many columns the source had
-        std::string nombres;  // the source's, then ours with their real names; each ends in NUL, which no name holds
-        std::vector<TipoColumna> declarados;  // the source's, then ours
-        std::vector<std::string> generadas;
-    } copia_;
 };
 
 } // namespace mktv5
