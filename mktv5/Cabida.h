@@ -14,7 +14,6 @@ struct TipoColumna {
     unsigned decimales = 0;
     unsigned banderas = 0;    // UNSIGNED_FLAG, ENUM_FLAG, SET_FLAG...
     unsigned juego = 0;       // collation number (63: bytes)
-    bool operator==(const TipoColumna&) const = default;
 };
 TipoColumna TipoColumnaDe(const MYSQL_FIELD& f);
 

@@ -39,7 +39,6 @@ private:
         size_t j;
         std::string nombre;
         Tipo valor, columna;
-        bool operator==(const Enviado&) const = default;
     };
     // A table's last insert: a row whose values go to the same columns with
     // the same types takes its statement again without building the key.
