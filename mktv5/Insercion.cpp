@@ -34,19 +34,26 @@ std::string MarcaDeValor(const Tipo& valor, const Columna& columna) {
     return "CONVERT(? USING " + *juego + ")";
 }
 
-void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
-                          const std::vector<std::optional<Asignado>>& fila) {
-    MYSQL* m = cn.Mysql();
+namespace {
+// Whether column j gets the row's value: generated columns are the mirror's to compute.
+bool seEnvia(const std::vector<std::optional<Asignado>>& fila, const std::vector<Columna>& columnas,
+             const std::vector<std::string>& generadas, size_t j) {
+    return fila[j] && !EntreLasGeneradas(generadas, columnas[j].nombreReal);
+}
+} // namespace
 
-    // Generated columns are the mirror's to compute.
-    const auto& generadas = cn.Columnas(tabla).generadas;
-    auto& [cols, marcas, clave, b, tiempos] = area_;
-    cols.clear();
+void CacheInserciones::busca(MYSQL* m, const std::string& tabla, const std::vector<Columna>& columnas,
+                             const std::vector<std::optional<Asignado>>& fila,
+                             const std::vector<std::string>& generadas, Ultima& u) {
+    auto& [marcas, clave, b, tiempos] = area_;
+    u.st = nullptr;
+    u.clave = nullptr;
+    u.enviados.clear();
     marcas.clear();
     clave.assign(tabla);
     for (size_t j = 0; j < fila.size(); ++j) {
-        if (!fila[j] || EntreLasGeneradas(generadas, columnas[j].nombreReal)) continue;
-        cols.push_back(j);
+        if (!seEnvia(fila, columnas, generadas, j)) continue;
+        u.enviados.push_back({j, columnas[j].nombreReal, fila[j]->tipo, columnas[j].tipo});
         marcas.push_back(MarcaDeValor(fila[j]->tipo, columnas[j]));
         clave += '\0';
         clave += columnas[j].nombreReal;
@@ -56,13 +63,14 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
 
     auto guardada = sentencias_.find(clave);
     if (guardada == sentencias_.end()) {
+        const auto& enviados = u.enviados;
         std::string sql = "INSERT INTO " + EntreComillas(tabla) + " (";
-        for (size_t k = 0; k < cols.size(); ++k) {
+        for (size_t k = 0; k < enviados.size(); ++k) {
             if (k) sql += ',';
-            sql += EntreComillas(columnas[cols[k]].nombreReal);
+            sql += EntreComillas(enviados[k].nombre);
         }
         sql += ") VALUES (";
-        for (size_t k = 0; k < cols.size(); ++k) {
+        for (size_t k = 0; k < marcas.size(); ++k) {
             if (k) sql += ',';
             sql += marcas[k];
         }
@@ -72,17 +80,43 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
         if (mysql_stmt_prepare(nueva.get(), sql.data(), sql.size())) ElevaDe(nueva.get());
         guardada = sentencias_.emplace(clave, std::move(nueva)).first;
     }
-    MYSQL_STMT* st = guardada->second.get();
+    u.clave = &guardada->first;
+    u.st = guardada->second.get();
+}
 
-    b.resize(cols.size());
-    tiempos.resize(cols.size());
-    for (size_t k = 0; k < cols.size(); ++k) {
-        const Asignado& a = *fila[cols[k]];
+void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
+                               const std::vector<std::optional<Asignado>>& fila) {
+    MYSQL* m = cn.Mysql();
+    const auto& generadas = cn.Columnas(tabla).generadas;
+
+    // The table's last statement serves when the row's values go to the same
+    // columns with the same types: its key would be the same.
+    Ultima& u = ultimas_[tabla];
+    const auto& enviados = u.enviados;
+    bool igual = u.st != nullptr;
+    size_t k = 0;
+    for (size_t j = 0; igual && j < fila.size(); ++j) {
+        if (!seEnvia(fila, columnas, generadas, j)) continue;
+        igual = k < enviados.size() && enviados[k].j == j && enviados[k].valor == fila[j]->tipo &&
+                enviados[k].columna == columnas[j].tipo && enviados[k].nombre == columnas[j].nombreReal;
+        ++k;
+    }
+    if (!igual || k != enviados.size()) busca(m, tabla, columnas, fila, generadas, u);
+    MYSQL_STMT* st = u.st;
+
+    auto& [marcas, clave, b, tiempos] = area_;
+    b.resize(enviados.size());
+    tiempos.resize(enviados.size());
+    for (k = 0; k < enviados.size(); ++k) {
+        const Asignado& a = *fila[enviados[k].j];
         b[k] = EnlaceDe(a.valor, a.tipo, tiempos[k]);
     }
     if ((!b.empty() && mysql_stmt_bind_param(st, b.data())) || mysql_stmt_execute(st)) {
         Fallo f = FalloDe(st);
-        sentencias_.erase(guardada);  // it may be stale: a lost session, an altered table
+        // It may be stale: a lost session, an altered table.
+        sentencias_.erase(sentencias_.find(*u.clave));
+        u.st = nullptr;
+        u.clave = nullptr;
         ElevaFallo(f);
     }
 }

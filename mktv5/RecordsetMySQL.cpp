@@ -152,7 +152,9 @@ void RecordsetMySQL::AddNew() {
               "No se pueden agregar registros a esta consulta: no empieza por el nombre de una tabla.");
     if (!conexion_ || !conexion_->Abierta()) ElevaCerrado("la conexión");
     if (nueva_) Update();  // a pending new row is stored first
-    nueva_.emplace(filas_.columnas.size());
+    auto fila = std::move(sobrante_);
+    fila.assign(filas_.columnas.size(), std::nullopt);
+    nueva_.emplace(std::move(fila));
 }
 
 void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
@@ -188,7 +190,7 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     }
     for (size_t i = 0; i < n; ++i) {
         auto [celda, tipo] = origen.actual(i);
-        (*nueva_)[destino[i]] = Asignado{*tipo, *celda};
+        (*nueva_)[destino[i]].emplace(*tipo, *celda);
     }
 }
 
@@ -206,6 +208,7 @@ void RecordsetMySQL::Update() {
             filas_.celdas.emplace_back();
     }
     pos_ = filas_.cuantas++;
+    sobrante_ = std::move(*nueva_);
     nueva_.reset();
 }
 

@@ -87,6 +87,7 @@ private:
     size_t pos_ = 0;
     bool cerrado_ = false;
     std::optional<std::vector<std::optional<Asignado>>> nueva_;  // between AddNew and Update
+    std::vector<std::optional<Asignado>> sobrante_;  // the last new row's, kept for its room
     CamposMySQL campos_;
     std::vector<size_t> destino_;  // CopiaDe's, kept for its room
 };

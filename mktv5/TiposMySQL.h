@@ -19,6 +19,7 @@ struct Tipo {
     bool sinSigno = false;
     enum_field_types campo = MYSQL_TYPE_STRING;  // the server's type
     unsigned juego = 63;  // collation number of a text's bytes; 63 for bytes with none
+    bool operator==(const Tipo&) const = default;
 };
 
 // A DATE, TIME, DATETIME or TIMESTAMP as the server sent it; hora may reach 838.

@@ -362,6 +362,73 @@ TEST_F(BasesDDPrueba, EspejoEstrechadoConLaConsultaGuardada) {
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
 }
 
+// Row after row into the same mirror recordsets, from sources whose columns
+// change: each row is matched, checked and inserted by its own columns and
+// types and into its own table, never as the rows before it were.
+TEST_F(BasesDDPrueba, CadaFilaSeCopiaPorSusColumnasAunqueLasAnterioresFueranOtras) {
+    // Three rows a source, so that every recordset the mirror's queries take turns on gets some.
+    auto fuente = [&](const std::string& tabla, const std::string& columnas, int desde) {
+        std::string sql = "CREATE TABLE " + tabla + " (Id INT PRIMARY KEY, " + columnas + "); INSERT INTO " + tabla;
+        const bool ba = columnas.starts_with("b ");
+        for (int id = desde; id < desde + 3; ++id) {
+            const std::string a = "'ñ" + std::to_string(id) + "'", b = "'b" + std::to_string(id) + "'";
+            sql += (id == desde ? " VALUES (" : ", (") + std::to_string(id) + ", " + (ba ? b + ", " + a : a + ", " + b) + ")";
+        }
+        origen.Ejecuta(sql);
+    };
+    const std::string latin1 = "a VARCHAR(10) CHARACTER SET latin1, b VARCHAR(10) CHARACTER SET latin1";
+    fuente("t1", "a VARCHAR(10), b VARCHAR(10)", 1);
+    fuente("t2", latin1, 4);
+    fuente("t3", "b VARCHAR(10), a VARCHAR(10)", 7);
+    fuente("t4", latin1, 10);
+    fuente("t5", "a VARCHAR(20), b VARCHAR(10)", 13);
+    fuente("t6", "a VARCHAR(10), b VARCHAR(10)", 16);
+    espejo.Ejecuta("CREATE TABLE m (Id INT PRIMARY KEY, a VARCHAR(10), b VARCHAR(10));"
+                   "CREATE TABLE n (Id INT PRIMARY KEY, a VARCHAR(10), b VARCHAR(10))");
+    const std::string noCabe = " CHARACTER SET utf8mb4 y no puede guardar";
+    struct Paso {
+        std::string fuente, destino;
+        std::string rechazo;  // what every row's refusal says; empty: copied
+        std::string antes;    // run on the mirror first
+    };
+    const Paso pasos[] = {
+        {"t1", "m", ""},
+        {"t1", "n", ""},         // another table with the same columns
+        {"t1", "m", "PRIMARY"},  // the server refuses the same keys, and the statement is dropped
+        {"t3", "m", ""},         // the same types in another order
+        {"t2", "m", ""},         // latin1 bytes, which need converting
+        {"t4", "m", "es VARCHAR(5)" + noCabe, "ALTER TABLE m MODIFY a VARCHAR(5)"},
+        {"t5", "n", "es VARCHAR(10)" + noCabe},  // a wider source column
+        {"t6", "n", "", "ALTER TABLE n MODIFY a VARCHAR(10) AFTER b"},
+    };
+    RefRecordset ro, re;
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.fuente + " -> " + p.destino);
+        if (!p.antes.empty()) espejo.Ejecuta(p.antes);
+        ASSERT_TRUE(Consulta(*bo, ro, co, p.fuente + " ORDER BY Id"));
+        for (; !ro->Eof(); ro->MoveNext()) {
+            ASSERT_FALSE(Consulta(*be, re, ce, p.destino + " WHERE Id=-1 LIMIT 1"));
+            re->AddNew();
+            try {
+                be->CopiaRegistro(ro, re, "");
+                re->Update();
+                EXPECT_EQ(p.rechazo, "");
+            } catch (const plataforma::Error& e) {
+                EXPECT_NE(p.rechazo, "");
+                EXPECT_NE(e.Description().find(p.rechazo), std::string::npos) << e.Description();
+            }
+        }
+    }
+    std::vector<prueba::Fila> copiadas;
+    for (int id = 1; id <= 9; ++id)
+        copiadas.push_back({std::to_string(id), "ñ" + std::to_string(id), "b" + std::to_string(id)});
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id, a, b FROM m ORDER BY Id"), copiadas);
+    copiadas.erase(copiadas.begin() + 3, copiadas.end());
+    for (int id = 16; id <= 18; ++id)
+        copiadas.push_back({std::to_string(id), "ñ" + std::to_string(id), "b" + std::to_string(id)});
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id, a, b FROM n ORDER BY Id"), copiadas);
+}
+
 TEST_F(BasesDDPrueba, IdCeroEnAutoIncrementSigueSiendoCero) {
     const char* crea = "CREATE TABLE historicoalmacen (Id INT AUTO_INCREMENT PRIMARY KEY, Cantidad INT)";
     origen.Ejecuta(std::string("SET SESSION sql_mode=CONCAT(@@sql_mode, ',NO_AUTO_VALUE_ON_ZERO');") + crea +
