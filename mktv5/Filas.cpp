@@ -75,13 +75,15 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     celdas.clear();
     filas.cuantas = 0;
     // The same columns again keep their names, types and binds: only a
-    // value longer than its column's room lays the row out anew.
-    const size_t conocidas = columnas.size();
-    bool igual = a.cabe.size() == n && conocidas == n;
+    // value longer than its column's room lays the row out anew. Columns
+    // are compared only after a read that bound them all; a type read anew
+    // drops the binds at once, so a read that stops short never keeps stale ones.
+    const size_t conocidas = a.cabe.size() == columnas.size() ? columnas.size() : 0;
+    bool igual = conocidas == n;
     columnas.resize(n);
     for (unsigned i = 0; i < n; ++i) {
-        const bool tipoIgual = alDia(columnas[i], f[i], i < conocidas);
-        igual = igual && tipoIgual && TamDeBuffer(columnas[i].tipo, f[i]) <= a.cabe[i];
+        if (!alDia(columnas[i], f[i], i < conocidas)) a.cabe.clear();
+        igual = igual && a.cabe.size() == n && TamDeBuffer(columnas[i].tipo, f[i]) <= a.cabe[i];
     }
     if (!igual) disponer(f, columnas, a);
     if (mysql_stmt_bind_result(st, a.enlaces.data())) ElevaDe(st);
