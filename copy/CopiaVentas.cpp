@@ -1,6 +1,7 @@
 #include "copy/CopiaVentas.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "copy/Posicion.h"
@@ -22,6 +23,14 @@ std::string FechaCorta(const plataforma::FechaHora& f, const copia::Regional& r)
     std::snprintf(anio, sizeof anio, "%04d", f.anio);
     const std::string& mes = (f.mes >= 1 && f.mes <= 12) ? r.meses[f.mes - 1] : std::string();
     return dia + r.separador + mes + r.separador + anio;
+}
+
+// `a` + `b` + `c` into `donde`, whose room serves every ticket.
+const std::string& Une(std::string& donde, std::string_view a, std::string_view b, std::string_view c = {}) {
+    donde.assign(a);
+    donde.append(b);
+    donde.append(c);
+    return donde;
 }
 
 // A Null joins a caption as the empty text, as "&" does.
@@ -120,6 +129,7 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                      "tickets WHERE Fecha>='" + desde + "' AND Fecha<='" + hasta + "' ORDER BY Venta");
 
             const int32_t total = rsTickets->RecordCount();
+            std::string clausula;  // each lookup's, built in the same room
             int32_t posicion = 1;
             const copia::Regional regional = copia::LeeRegional();
 
@@ -131,22 +141,24 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                 ventana.DoEvents();
 
                 const std::string idTicket = ticket.Item("Id").Value().Cifras();
-                if (!consulta(espejo, rsTicketEspejo, cnEspejo, "tickets WHERE Id=" + idTicket + " LIMIT 1"))
+                if (!consulta(espejo, rsTicketEspejo, cnEspejo,
+                              Une(clausula, "tickets WHERE Id=", idTicket, " LIMIT 1")))
                     inserta(rsTickets, rsTicketEspejo);
 
-                consulta(origen, rsDetalles, cnOrigen, "ticketsdetalle WHERE IdTicket=" + idTicket);
+                consulta(origen, rsDetalles, cnOrigen, Une(clausula, "ticketsdetalle WHERE IdTicket=", idTicket));
                 while (!rsDetalles->Eof()) {
                     auto& linea = rsDetalles->Fields();
                     if (!consulta(espejo, rsDetalleEspejo, cnEspejo,
-                                  "ticketsdetalle WHERE Id=" + linea.Item("Id").Value().Cifras() + " LIMIT 1"))
+                                  Une(clausula, "ticketsdetalle WHERE Id=", linea.Item("Id").Value().Cifras(),
+                                      " LIMIT 1")))
                         inserta(rsDetalles, rsDetalleEspejo);
 
                     // A line without a stock row has nothing to look up: "Id= LIMIT 1"
                     // would be rejected and stop the run halfway.
                     Valor idKardex = linea.Item("IdKardex").Value();
                     if (!idKardex.EsNulo()) {
-                        const std::string almacen =
-                            "historicoalmacen WHERE Id=" + idKardex.Cifras() + " LIMIT 1";
+                        const std::string& almacen =
+                            Une(clausula, "historicoalmacen WHERE Id=", idKardex.Cifras(), " LIMIT 1");
                         if (!consulta(espejo, rsAlmacenEspejo, cnEspejo, almacen) &&
                             consulta(origen, rsAlmacenOrigen, cnOrigen, almacen))
                             inserta(rsAlmacenOrigen, rsAlmacenEspejo);

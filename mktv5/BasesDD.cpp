@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
 #include "mktv5/Componentes.h"
 #include "mktv5/ConexionMySQL.h"
@@ -25,15 +27,23 @@ std::string tablaDe(const std::string& clausula) {
     return t;
 }
 
+// The object as the layer's own class, or null. The class is final: its
+// type alone tells, without a dynamic_cast's walk on every call.
+template <class T, class B>
+T* propio(B* p) noexcept {
+    static_assert(std::is_final_v<T> && std::is_base_of_v<B, T>);
+    return p && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+}
+
 const std::shared_ptr<EstadoConexion>& estadoDe(BasesDD::RefConexion& cn) {
-    auto* c = dynamic_cast<ConexionMySQL*>(&*cn);  // an empty holder raises 91
+    auto* c = propio<ConexionMySQL>(&*cn);  // an empty holder raises 91
     if (!c) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una conexión de BasesDD.");
     if (!c->estado || !c->estado->Abierta()) ElevaCerrado("la conexión");
     return c->estado;
 }
 
 RecordsetMySQL& recordsetDe(BasesDD::RefRecordset& rs) {
-    auto* r = dynamic_cast<RecordsetMySQL*>(&*rs);
+    auto* r = propio<RecordsetMySQL>(&*rs);
     if (!r) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una consulta de BasesDD.");
     return *r;
 }
@@ -58,7 +68,7 @@ public:
 
     void CierraConexion(RefConexion& cn) override {
         if (cn.Vacio()) return;
-        auto* c = dynamic_cast<ConexionMySQL*>(cn.get());
+        auto* c = propio<ConexionMySQL>(cn.get());
         if (!c) Eleva(plataforma::err::TiposNoCoinciden, "No coinciden los tipos: no es una conexión de BasesDD.");
         if (c->estado) c->estado->Cierra();
     }
@@ -76,7 +86,8 @@ public:
         encontrado = nuevo->RecordCount() > 0;
         // The recordset the holder let go of serves the session's next query
         // when nobody else holds it.
-        auto anterior = std::dynamic_pointer_cast<RecordsetMySQL>(rs.compartido());
+        std::shared_ptr<RecordsetMySQL> anterior;
+        if (propio<RecordsetMySQL>(rs.get())) anterior = std::static_pointer_cast<RecordsetMySQL>(rs.compartido());
         rs = RefRecordset(std::move(nuevo));
         estado->Consultas().Devuelve(std::move(anterior));
     }

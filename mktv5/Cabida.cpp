@@ -151,10 +151,6 @@ bool cabeReal(const TipoColumna& o, const TipoColumna& e) {
 
 } // namespace
 
-TipoColumna TipoColumnaDe(const MYSQL_FIELD& f) {
-    return {f.type, f.length, f.decimals, f.flags, f.charsetnr};
-}
-
 bool Cabe(const TipoColumna& o, const TipoColumna& e) {
     if (o.tipo == e.tipo && o.largo == e.largo && o.decimales == e.decimales && o.juego == e.juego &&
         sinSigno(o) == sinSigno(e) && familiaDe(o) == familiaDe(e))

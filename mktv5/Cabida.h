@@ -14,8 +14,9 @@ struct TipoColumna {
     unsigned decimales = 0;
     unsigned banderas = 0;    // UNSIGNED_FLAG, ENUM_FLAG, SET_FLAG...
     unsigned juego = 0;       // collation number (63: bytes)
+    bool operator==(const TipoColumna&) const = default;
 };
-TipoColumna TipoColumnaDe(const MYSQL_FIELD& f);
+inline TipoColumna TipoColumnaDe(const MYSQL_FIELD& f) { return {f.type, f.length, f.decimals, f.flags, f.charsetnr}; }
 
 // True when every value `origen` can hold fits `espejo` unchanged: equal
 // types, and a mirror of the same kind that is as wide or wider (length,

@@ -51,8 +51,8 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
                                                      const std::string& campos, const std::string& clausula,
                                                      std::string tabla) {
     Fallo fallo;  // why the kept statement could not serve
-    if (auto consulta = Parametriza(campos, clausula)) {
-        if (auto rs = sirve(cn, *consulta, tabla, fallo)) return rs;
+    if (Parametriza(campos, clausula, consulta_)) {
+        if (auto rs = sirve(cn, consulta_, tabla, fallo)) return rs;
         // The statement could not serve: the query as written says what
         // happens, with the server's own message (which quotes its text).
         if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);

@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mktv5/ConsultaParametrizada.h"
 #include "mktv5/Mysql.h"
 
 namespace mktv5 {
 
 class EstadoConexion;
 class RecordsetMySQL;
-struct ConsultaParametrizada;
 
 class CacheConsultas {
 public:
@@ -60,7 +60,8 @@ private:
     // Recordsets let go of, the oldest first; they hold no session (a
     // recordset keeps its session alive).
     std::vector<std::shared_ptr<RecordsetMySQL>> libres_;
-    // Rebuilt by every call of sirve; kept for their room.
+    // Rebuilt by every call of Abre and sirve; kept for their room.
+    ConsultaParametrizada consulta_;
     std::string clave_;
     std::vector<MYSQL_BIND> parametros_;
 };

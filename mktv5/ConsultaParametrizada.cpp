@@ -1,6 +1,5 @@
 #include "mktv5/ConsultaParametrizada.h"
 
-#include <cctype>
 #include <charconv>
 
 namespace mktv5 {
@@ -14,11 +13,14 @@ bool letra(unsigned char c) {
 }
 bool espacio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Whether the word is `clave` (in capitals) in any case.
+// Whether the word is `clave` (in capitals) in any case; the server folds
+// only ASCII letters in its keywords.
 bool esPalabra(std::string_view w, std::string_view clave) {
     if (w.size() != clave.size()) return false;
-    for (size_t i = 0; i < w.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(w[i])) != static_cast<unsigned char>(clave[i])) return false;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const auto c = static_cast<unsigned char>(w[i]);
+        if ((c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c) != static_cast<unsigned char>(clave[i])) return false;
+    }
     return true;
 }
 
@@ -49,12 +51,11 @@ public:
     bool Lee() {
         while (i_ < s_.size()) {
             const auto c = static_cast<unsigned char>(s_[i_]);
-            const char sig = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
             if (espacio(static_cast<char>(c))) {
-                c_.sql += static_cast<char>(c);
                 ++i_;
                 continue;  // a comparison still stands across blanks
             }
+            const char sig = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
             if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '#' || c == ';' || c == '?' ||
                 c == '{' || c == '}' || (c == '/' && sig == '*') || (c == '-' && sig == '-'))
                 return false;
@@ -70,7 +71,6 @@ public:
                         else break;
                     }
                 }
-                c_.sql.append(s_, i_, f + 1 - i_);
                 i_ = f + 1;
             } else if (cifra(c) ||
                        ((c == '-' || c == '+') && comparacion_ && cifra(static_cast<unsigned char>(sig)))) {
@@ -84,40 +84,60 @@ public:
                     const auto w = s_.substr(i_, f - i_);
                     if (esPalabra(w, "SELECT") || esPalabra(w, "VALUES")) return false;
                 }
-                c_.sql.append(s_, i_, f - i_);
                 i_ = f;
             } else {
-                static constexpr std::string_view operadores[] = {"<=>", "<=", ">=", "<>", "!=", "<<", ">>",
-                                                                 ":=",  "&&", "||", "=",  "<",  ">"};
-                size_t largo = 1;
-                // Every operator above starts with one of these.
-                if (std::string_view("<>=!:&|").find(static_cast<char>(c)) != std::string_view::npos)
-                    for (auto o : operadores)
-                        if (s_.substr(i_, o.size()) == o) {
-                            largo = o.size();
-                            comparacion = o != "<<" && o != ">>" && o != ":=" && o != "&&" && o != "||";
-                            break;
-                        }
-                c_.sql.append(s_, i_, largo);
-                i_ += largo;
+                i_ += operador(static_cast<char>(c), sig, comparacion);
             }
             comparacion_ = comparacion;
         }
+        c_.sql.append(s_, hecho_, s_.size() - hecho_);
         return true;
     }
 
 private:
+    // How long the operator starting with c, sig is (1 for any other
+    // character), and whether it compares: <=> <= >= <> != = < > do;
+    // << >> := && || and the rest do not.
+    size_t operador(char c, char sig, bool& comparacion) const {
+        switch (c) {
+        case '<':
+            comparacion = sig != '<';
+            if (sig == '=' && i_ + 2 < s_.size() && s_[i_ + 2] == '>') return 3;
+            return sig == '=' || sig == '>' || sig == '<' ? 2 : 1;
+        case '>':
+            comparacion = sig != '>';
+            return sig == '=' || sig == '>' ? 2 : 1;
+        case '=': comparacion = true; return 1;
+        case '!': comparacion = sig == '='; return sig == '=' ? 2 : 1;
+        case ':': return sig == '=' ? 2 : 1;
+        case '&':
+        case '|': return sig == c ? 2 : 1;
+        default: return 1;
+        }
+    }
+
     // Whether the comparison ends right after a literal that ends at `p`.
     bool terminaEn(size_t p) const {
         while (p < s_.size() && espacio(s_[p])) ++p;
         if (p == s_.size() || s_[p] == ')' || s_[p] == ',') return true;
         size_t f = p;
         while (f < s_.size() && letra(static_cast<unsigned char>(s_[f]))) ++f;
-        if (f == p) return false;
         const auto w = s_.substr(p, f - p);
-        for (std::string_view fin : {"AND", "OR", "XOR", "LIMIT", "ORDER", "GROUP", "HAVING"})
-            if (esPalabra(w, fin)) return true;
-        return false;
+        switch (w.size()) {
+        case 2: return esPalabra(w, "OR");
+        case 3: return esPalabra(w, "AND") || esPalabra(w, "XOR");
+        case 5: return esPalabra(w, "LIMIT") || esPalabra(w, "ORDER") || esPalabra(w, "GROUP");
+        case 6: return esPalabra(w, "HAVING");
+        default: return false;
+        }
+    }
+
+    // The literal from `desde` to `f` becomes a ?; the text before it goes as written.
+    void toma(size_t desde, size_t f, Literal v) {
+        c_.sql.append(s_, hecho_, desde - hecho_);
+        c_.sql += '?';
+        c_.literales.push_back(std::move(v));
+        hecho_ = f;
     }
 
     bool texto() {
@@ -138,12 +158,8 @@ private:
             break;
         }
         // '' may mean NULL on the server (EMPTY_STRING_IS_NULL); a parameter never does.
-        if (toma_ && comparacion_ && !valor.empty() && utf8Valido(valor) && terminaEn(f + 1)) {
-            c_.sql += '?';
-            c_.literales.emplace_back(std::move(valor));
-        } else {
-            c_.sql.append(s_, i_, f + 1 - i_);
-        }
+        if (toma_ && comparacion_ && !valor.empty() && utf8Valido(valor) && terminaEn(f + 1))
+            toma(i_, f + 1, std::move(valor));
         i_ = f + 1;
         return true;
     }
@@ -157,23 +173,16 @@ private:
         if (!entero) {  // 1.5, 1e3, 0x1F, 2abc (a name): copied whole
             while (f < s_.size() && (letra(static_cast<unsigned char>(s_[f])) || s_[f] == '.')) ++f;
         }
-        std::optional<Literal> v;
         if (entero && toma_ && comparacion_ && f - cifras <= 20 && terminaEn(f)) {
             // from_chars takes a '-' but no '+'; past 64 bits stays as written
             const char* p = s_.data() + (s_[desde] == '+' ? cifras : desde);
             int64_t conSigno = 0;
             uint64_t sinSigno = 0;
             if (auto r = std::from_chars(p, s_.data() + f, conSigno); r.ec == std::errc() && r.ptr == s_.data() + f)
-                v = conSigno;
+                toma(desde, f, conSigno);
             else if (auto r = std::from_chars(p, s_.data() + f, sinSigno);
                      *p != '-' && r.ec == std::errc() && r.ptr == s_.data() + f)
-                v = sinSigno;  // a BIGINT UNSIGNED Id
-        }
-        if (v) {
-            c_.sql += '?';
-            c_.literales.push_back(std::move(*v));
-        } else {
-            c_.sql.append(s_, desde, f - desde);
+                toma(desde, f, sinSigno);  // a BIGINT UNSIGNED Id
         }
         i_ = f;
     }
@@ -182,19 +191,18 @@ private:
     bool toma_;
     ConsultaParametrizada& c_;
     size_t i_ = 0;
+    size_t hecho_ = 0;          // what is before it is in c_.sql
     bool comparacion_ = false;  // the last token was a comparison operator
 };
 
 } // namespace
 
-std::optional<ConsultaParametrizada> Parametriza(std::string_view campos, std::string_view clausula) {
-    ConsultaParametrizada c;
-    c.sql = "SELECT ";
-    c.sql.reserve(campos.size() + clausula.size() + 13);
-    if (!Lector(campos, false, c).Lee()) return std::nullopt;
+bool Parametriza(std::string_view campos, std::string_view clausula, ConsultaParametrizada& c) {
+    c.sql.assign("SELECT ");
+    c.literales.clear();
+    if (!Lector(campos, false, c).Lee()) return false;
     c.sql += " FROM ";
-    if (!Lector(clausula, true, c).Lee()) return std::nullopt;
-    return c;
+    return Lector(clausula, true, c).Lee();
 }
 
 } // namespace mktv5

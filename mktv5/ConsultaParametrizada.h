@@ -2,7 +2,6 @@
 // How BasesDD turns the literals of a query into parameters, so that one
 // prepared statement serves every ticket of a copy.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,10 +23,10 @@ struct ConsultaParametrizada {
 // closing parenthesis, a comma, LIMIT, ORDER, GROUP, HAVING or the end): an
 // integer from INT64's minimum to UINT64's maximum, or a non-empty quoted text in valid UTF-8.
 // Everything else stays as written, LIMIT's number included; campos is never
-// touched. nullopt when the query holds what this reading does not follow
-// safely (comments, double quotes, backslashes, braces, a ; or a ?, control
-// characters, an unclosed quote, a subquery, a VALUES constructor): such a
-// query runs as written.
-std::optional<ConsultaParametrizada> Parametriza(std::string_view campos, std::string_view clausula);
+// touched. Written into `c`, whose room serves again. False when the query
+// holds what this reading does not follow safely (comments, double quotes,
+// backslashes, braces, a ; or a ?, control characters, an unclosed quote, a
+// subquery, a VALUES constructor): such a query runs as written.
+bool Parametriza(std::string_view campos, std::string_view clausula, ConsultaParametrizada& c);
 
 } // namespace mktv5

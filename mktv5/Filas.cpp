@@ -15,6 +15,47 @@ namespace {
 void asigna(std::string& s, const char* p, size_t n) {
     if (s.size() != n || (n && std::memcmp(s.data(), p, n) != 0)) s.assign(p, n);
 }
+
+// The column's names and types from `f`; whether its type is the one it
+// had (never for a column new to the recordset).
+bool alDia(Columna& c, const MYSQL_FIELD& f, bool conocida) {
+    asigna(c.nombre, f.name, f.name_length);
+    if (f.org_name && f.org_name_length)
+        asigna(c.nombreReal, f.org_name, f.org_name_length);
+    else
+        asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
+    const TipoColumna declarado = TipoColumnaDe(f);
+    // The Tipo is read from the declared type's fields alone.
+    if (conocida && declarado == c.declarado) return true;
+    c.declarado = declarado;
+    c.tipo = TipoDe(f);
+    return false;
+}
+
+// One buffer for the row, each column where its type and this result's
+// longest value fit, and the binds that point into it.
+void disponer(const MYSQL_FIELD* f, const std::vector<Columna>& columnas, AreaDeLectura& a) {
+    const size_t n = columnas.size();
+    a.cabe.clear();  // until the binds below are the columns'
+    a.desde.resize(n);
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        a.desde[i] = total;
+        total += (TamDeBuffer(columnas[i].tipo, f[i]) + 7) & ~size_t{7};
+    }
+    // std::max_align_t keeps MYSQL_TIME and numbers aligned.
+    a.datos.resize((total + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
+    auto* base = reinterpret_cast<unsigned char*>(a.datos.data());
+    a.enlaces.resize(n);
+    a.largo.resize(n);
+    a.nulo.resize(n);
+    a.truncado.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Tipo& t = columnas[i].tipo;
+        a.enlaces[i] = Enlace(TipoDeBuffer(t), base + a.desde[i], TamDeBuffer(t, f[i]), t.sinSigno, &a.largo[i],
+                              &a.nulo[i], &a.truncado[i]);
+    }
+}
 } // namespace
 
 void LeeFilas(MYSQL_STMT* st, Filas& filas) {
@@ -30,39 +71,30 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
 
     auto& columnas = filas.columnas;
     auto& celdas = filas.celdas;
-    auto& [desde, area, b, largo, nulo, truncado] = filas.area;
+    AreaDeLectura& a = filas.area;
     celdas.clear();
     filas.cuantas = 0;
-    // The names are assigned in place: the same query again reuses them.
+    // The same columns again keep their names, types and binds: only a
+    // value longer than its column's room lays the row out anew. Columns
+    // are compared only after a read that bound them all; a type read anew
+    // drops the binds at once, so a read that stops short never keeps stale ones.
+    const size_t conocidas = a.cabe.size() == columnas.size() ? columnas.size() : 0;
+    bool igual = conocidas == n;
     columnas.resize(n);
-    desde.resize(n);
-    size_t total = 0;
     for (unsigned i = 0; i < n; ++i) {
-        Columna& c = columnas[i];
-        asigna(c.nombre, f[i].name, f[i].name_length);
-        if (f[i].org_name && f[i].org_name_length)
-            asigna(c.nombreReal, f[i].org_name, f[i].org_name_length);
-        else
-            asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
-        c.tipo = TipoDe(f[i]);
-        c.declarado = TipoColumnaDe(f[i]);
-        desde[i] = total;
-        total += (TamDeBuffer(c.tipo, f[i]) + 7) & ~size_t{7};
+        if (!alDia(columnas[i], f[i], i < conocidas)) a.cabe.clear();
+        igual = igual && a.cabe.size() == n && TamDeBuffer(columnas[i].tipo, f[i]) <= a.cabe[i];
     }
-
-    // One buffer for the row; std::max_align_t keeps MYSQL_TIME and numbers aligned.
-    area.resize((total + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) + 1);
-    auto* base = reinterpret_cast<unsigned char*>(area.data());
-    b.resize(n);
-    largo.resize(n);
-    nulo.resize(n);
-    truncado.resize(n);
-    for (unsigned i = 0; i < n; ++i) {
-        const Tipo& t = columnas[i].tipo;
-        b[i] = Enlace(TipoDeBuffer(t), base + desde[i], TamDeBuffer(t, f[i]), t.sinSigno, &largo[i], &nulo[i],
-                      &truncado[i]);
-    }
-    if (mysql_stmt_bind_result(st, b.data())) ElevaDe(st);
+    if (!igual) disponer(f, columnas, a);
+    if (mysql_stmt_bind_result(st, a.enlaces.data())) ElevaDe(st);
+    if (!igual)
+        for (unsigned i = 0; i < n; ++i) a.cabe.push_back(a.enlaces[i].buffer_length);
+    auto* base = reinterpret_cast<unsigned char*>(a.datos.data());
+    const auto& desde = a.desde;
+    const auto& b = a.enlaces;
+    const auto& largo = a.largo;
+    const auto& nulo = a.nulo;
+    const auto& truncado = a.truncado;
 
     const auto esperadas = mysql_stmt_num_rows(st);
     celdas.reserve(static_cast<size_t>(esperadas) * n);

@@ -10,9 +10,12 @@
 namespace mktv5 {
 
 // Where a fetched row lands, kept from one read to the next so that the
-// same query asked again allocates nothing new.
+// same query asked again allocates nothing new and binds the same places.
 struct AreaDeLectura {
     std::vector<size_t> desde;
+    // Each column's room in bytes, as bound; empty while the binds are not
+    // those of the columns (never laid out, or a layout that failed).
+    std::vector<unsigned long> cabe;
     std::vector<std::max_align_t> datos;
     std::vector<MYSQL_BIND> enlaces;
     std::vector<unsigned long> largo;

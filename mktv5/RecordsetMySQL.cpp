@@ -26,6 +26,7 @@ const std::string& CampoMySQL::Name() const { return rs_->ColumnaN(i_).nombre; }
 Valor CampoMySQL::Value() const { return rs_->ValorDe(i_); }
 
 void CamposMySQL::Prepara(size_t columnas) {
+    if (campos_.size() == columnas) return;  // each field names only its recordset and number
     campos_.clear();
     campos_.reserve(columnas);
     for (size_t i = 0; i < columnas; ++i) campos_.emplace_back(rs_, i);

@@ -607,6 +607,41 @@ TEST_F(BasesDDPrueba, CerrarPorCualquierObjetoYSinLlenarNoHaceNada) {
     EXPECT_EQ(Texto(prueba::Escalar(origen.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
 }
 
+// Objects that are not BasesDD's are refused with error 13, whatever the
+// call; a holder that held another object's recordset still gets the rows.
+TEST_F(BasesDDPrueba, ObjetosQueNoSonDeBasesDDSeRechazan) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY); INSERT INTO tickets VALUES (1)");
+    struct OtraConexion final : plataforma::Conexion {};
+    struct OtroRecordset final : plataforma::Recordset {
+        bool Eof() const override { return true; }
+        plataforma::Campos& Fields() override { throw plataforma::Error(5, "sin campos"); }
+        int32_t RecordCount() const override { return 0; }
+        void AddNew() override {}
+        void MoveNext() override {}
+        void Update() override {}
+    };
+    RefConexion ajena(std::make_shared<OtraConexion>());
+    RefRecordset otro(std::make_shared<OtroRecordset>()), rs;
+    auto rechazado = [](const char* que, auto&& hacer) {
+        SCOPED_TRACE(que);
+        try {
+            hacer();
+            ADD_FAILURE() << "se aceptó un objeto ajeno";
+        } catch (const plataforma::Error& e) {
+            EXPECT_EQ(e.Number(), 13);
+            EXPECT_NE(e.Description().find("no es una"), std::string::npos) << e.Description();
+        }
+    };
+    rechazado("AbreConsulta", [&] { Consulta(*bo, rs, ajena, "tickets"); });
+    rechazado("CierraConexion", [&] { bo->CierraConexion(ajena); });
+    rechazado("CierraConsulta", [&] { bo->CierraConsulta(otro); });
+    ASSERT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1"));
+    rechazado("CopiaRegistro", [&] { bo->CopiaRegistro(otro, rs, ""); });
+    RefRecordset tenia = otro;
+    EXPECT_TRUE(Consulta(*bo, tenia, co, "tickets WHERE Id=1"));
+    EXPECT_EQ(tenia->Fields()("Id").Value(), Valor(int64_t{1}));
+}
+
 // ---- connecting
 
 TEST(BasesDD, ValoresInicialesYPropiedades) {

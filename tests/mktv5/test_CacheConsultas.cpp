@@ -309,6 +309,38 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaSigueAlDiaConLaTabla) {
     EXPECT_EQ(lee(2), "Fecha,Id,Otra 2:140000 3:2");
 }
 
+// A column retyped under the kept statement, the same name and count: its
+// values are read as the type it has now, never as the one it had.
+TEST_F(BasesDDPrueba, ConsultaGuardadaLeeLasColumnasConSuTipoDeAhora) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(10) CHARACTER SET latin1, Cantidad INT,"
+                   " Grande BIGINT); INSERT INTO tickets VALUES (1, 'ñandú', 2, 7)");
+    struct Paso {
+        const char* cambio;  // what changes before the query runs again
+        Valor nota, cantidad, grande;
+    };
+    const Paso pasos[] = {
+        {"", Valor("ñandú"), Valor(int64_t{2}), Valor(int64_t{7})},
+        {"ALTER TABLE tickets MODIFY Nota VARCHAR(10) CHARACTER SET utf8mb4", Valor("ñandú"), Valor(int64_t{2}),
+         Valor(int64_t{7})},
+        {"ALTER TABLE tickets MODIFY Cantidad DOUBLE; UPDATE tickets SET Cantidad=2.5", Valor("ñandú"), Valor(2.5),
+         Valor(int64_t{7})},
+        {"ALTER TABLE tickets MODIFY Grande BIGINT UNSIGNED; UPDATE tickets SET Grande=18446744073709551615",
+         Valor("ñandú"), Valor(2.5), Valor(uint64_t{18446744073709551615u})},
+        {"ALTER TABLE tickets MODIFY Nota VARBINARY(10)", Valor("ñandú"), Valor(2.5),
+         Valor(uint64_t{18446744073709551615u})},
+    };
+    RefRecordset rs;
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.cambio);
+        if (*p.cambio) origen.Ejecuta(p.cambio);
+        ASSERT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1"));
+        EXPECT_EQ(rs->Fields()("Nota").Value(), p.nota);
+        EXPECT_EQ(rs->Fields()("Cantidad").Value(), p.cantidad);
+        EXPECT_EQ(rs->Fields()("Grande").Value(), p.grande);
+    }
+    EXPECT_EQ(Guardadas(co), 1u);
+}
+
 TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
     origen.Ejecuta("CREATE TABLE ticketsdetalle (Id INT PRIMARY KEY, IdKardex INT)");
     // The server quotes the text it was given, literals included.

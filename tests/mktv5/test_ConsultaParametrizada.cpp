@@ -47,6 +47,12 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
          "t WHERE a='' OR a=_latin1'x' OR a=N'y' OR a=X'41' OR a='x' 'y' OR a='\xff'", {}},
         {"t ORDER BY 2 LIMIT 5", "t ORDER BY 2 LIMIT 5", {}},
         {"historicoalmacen WHERE Id= LIMIT 1", "historicoalmacen WHERE Id= LIMIT 1", {}},
+        // only a comparison's operand: not after a shift, an assignment, a logical operator
+        {"t WHERE a<<2=8 AND b>>1>=3 AND (c:=4) AND d&&5 OR e||6 OR !7 OR f==8 OR g<=>9 OR h<>10 OR i=<11",
+         "t WHERE a<<2=? AND b>>1>=? AND (c:=4) AND d&&5 OR e||6 OR !7 OR f==? OR g<=>? OR h<>? OR i=<?",
+         {int64_t{8}, int64_t{3}, int64_t{8}, int64_t{9}, int64_t{10}, int64_t{11}}},
+        {"t where a=1 and b=2 or c='x' limit 3", "t where a=? and b=? or c=? limit 3",
+         {int64_t{1}, int64_t{2}, std::string("x")}},
         // not followed safely
         {"t WHERE a=\"x\"", std::nullopt, {}},
         {"t WHERE a='x\\'y'", std::nullopt, {}},
@@ -64,20 +70,20 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
         {"t WHERE a={d '2024-01-01'}", std::nullopt, {}},
         {std::string("t WHERE a=1\0", 12), std::nullopt, {}},
     };
+    mktv5::ConsultaParametrizada p;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clausula);
-        auto p = mktv5::Parametriza("*", c.clausula);
-        ASSERT_EQ(p.has_value(), c.queda.has_value());
-        if (!p) continue;
-        EXPECT_EQ(p->sql, "SELECT * FROM " + *c.queda);
-        EXPECT_EQ(p->literales, c.literales);
+        // One ConsultaParametrizada for every case: nothing of the last stays.
+        ASSERT_EQ(mktv5::Parametriza("*", c.clausula, p), c.queda.has_value());
+        if (!c.queda) continue;
+        EXPECT_EQ(p.sql, "SELECT * FROM " + *c.queda);
+        EXPECT_EQ(p.literales, c.literales);
     }
     // The field list is never touched, only read for what cannot be followed.
-    auto p = mktv5::Parametriza("Id=5 AS cinco, 'a=1' AS b", "t WHERE Id=5");
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->sql, "SELECT Id=5 AS cinco, 'a=1' AS b FROM t WHERE Id=?");
-    EXPECT_FALSE(mktv5::Parametriza("?", "t"));
-    EXPECT_FALSE(mktv5::Parametriza("'a", "t WHERE b='c'"));
+    ASSERT_TRUE(mktv5::Parametriza("Id=5 AS cinco, 'a=1' AS b", "t WHERE Id=5", p));
+    EXPECT_EQ(p.sql, "SELECT Id=5 AS cinco, 'a=1' AS b FROM t WHERE Id=?");
+    EXPECT_FALSE(mktv5::Parametriza("?", "t", p));
+    EXPECT_FALSE(mktv5::Parametriza("'a", "t WHERE b='c'", p));
 }
 
 } // namespace
