@@ -17,12 +17,8 @@ struct CierraMysql {
 struct CierraSentencia {
     void operator()(MYSQL_STMT* s) const noexcept { mysql_stmt_close(s); }
 };
-struct LiberaResultado {
-    void operator()(MYSQL_RES* r) const noexcept { mysql_free_result(r); }
-};
 using MysqlPtr = std::unique_ptr<MYSQL, CierraMysql>;
 using SentenciaPtr = std::unique_ptr<MYSQL_STMT, CierraSentencia>;
-using ResultadoPtr = std::unique_ptr<MYSQL_RES, LiberaResultado>;
 
 // The columns the statement's last execution described, as the connector
 // keeps them (mysql_stmt_result_metadata would allocate a result around

@@ -5,11 +5,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include "platform/gui/CopiaEnVentana.h"
 #include "platform/gui/Texto.h"
@@ -114,13 +114,14 @@ bool Etiqueta::event(QEvent* e) {
 
 void Etiqueta::Pinta() {
     Olvida();
-    if (pendiente_.empty()) return;
-    if (!Copia(pendiente_)) {
+    // A caption set while painting waits for the next pass.
+    pintando_.swap(pendiente_);
+    if (!pintando_.empty() && !Copia(pintando_)) {
         QRegion cambios;
-        for (const QRect& r : pendiente_) cambios += r;
+        for (const QRect& r : pintando_) cambios += r;
         repaint(cambios);
     }
-    pendiente_.clear();
+    pintando_.clear();
 }
 
 // No event is posted for a caption: a pass finds the label in this list,

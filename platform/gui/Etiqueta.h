@@ -58,7 +58,7 @@ private:
     std::string caption_;
     QString mostrado_;
     Renglones renglones_;
-    std::vector<QRect> cambios_, pendiente_;
+    std::vector<QRect> cambios_, pendiente_, pintando_;
     bool avisada_ = false;  // a repaint is posted for it
     QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted
     std::vector<std::pair<QRect, const QImage*>> trozos_;

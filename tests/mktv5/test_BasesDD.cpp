@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/apoyo/CarpetaTemporal.h"
+#include "tests/apoyo/ErrorDe.h"
 #include "tests/apoyo/ProgramaPython.h"
 #include "tests/mktv5/PruebaBasesDD.h"
 
@@ -622,15 +624,11 @@ TEST_F(BasesDDPrueba, ObjetosQueNoSonDeBasesDDSeRechazan) {
     };
     RefConexion ajena(std::make_shared<OtraConexion>());
     RefRecordset otro(std::make_shared<OtroRecordset>()), rs;
-    auto rechazado = [](const char* que, auto&& hacer) {
+    auto rechazado = [](const char* que, const std::function<void()>& hacer) {
         SCOPED_TRACE(que);
-        try {
-            hacer();
-            ADD_FAILURE() << "se aceptó un objeto ajeno";
-        } catch (const plataforma::Error& e) {
-            EXPECT_EQ(e.Number(), 13);
-            EXPECT_NE(e.Description().find("no es una"), std::string::npos) << e.Description();
-        }
+        const plataforma::Error e = prueba::ErrorDe(hacer);
+        EXPECT_EQ(e.Number(), 13);
+        EXPECT_NE(e.Description().find("no es una"), std::string::npos) << e.Description();
     };
     rechazado("AbreConsulta", [&] { Consulta(*bo, rs, ajena, "tickets"); });
     rechazado("CierraConexion", [&] { bo->CierraConexion(ajena); });
