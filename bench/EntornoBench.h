@@ -24,7 +24,11 @@ private:
 void Habilita(frmPrincipal& ventana, bool valor);
 
 // User and system time of the process so far, in seconds.
-double CpuSegundos();
+struct Procesador {
+    double usuario = 0, sistema = 0;
+    double total() const { return usuario + sistema; }
+};
+Procesador CpuSegundos();
 
 // Peak resident memory of the process so far, in KB.
 long PicoKB();

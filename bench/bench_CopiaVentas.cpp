@@ -1,7 +1,8 @@
 // The sales copy against its round-trip floor: 10,000 tickets of three
 // lines, copied into an empty mirror and then copied again, each run timed
 // beside the same statements sent one by one through plain connector calls
-// (binary protocol, as exact values need; the text protocol shown beside).
+// (binary protocol, as exact values need; the text protocol shown beside),
+// in rounds that alternate the two, each run from a server at rest.
 // Needs the private server (scripts/servidor-mariadb start DIR; . DIR/entorno).
 // The Windows build runs it under Wine: bench/copia-windows [TICKETS].
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/EntornoBench.h"
 #include "bench/PisosCopia.h"
@@ -29,6 +32,13 @@ int Tickets = 10000;  // a first argument changes it, for quick looks
 constexpr int LineasPorTicket = 3;
 // The target: the copy in its window costs at most this much over its floor.
 constexpr double Objetivo = 1.05;
+constexpr int RondasPrimera = 3, RondasSegunda = 5;
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 double Segundos(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -132,21 +142,40 @@ int main(int argc, char** argv) {
     VentanaMuda muda;
     auto copiaMuda = [&] { CopiaVentas(muda, BaseOrigen, BaseEspejo, mkra); };
 
-    // The sides alternate, so drift in the server touches all; best times.
-    // The server's statement counters of each side's last run show that the
-    // copy and its floor send the same statements.
+    // Rounds that alternate the sides, so drift in the machine touches both;
+    // each round gives a ratio, and the median of those is the figure (best
+    // times beside it). The server's statement counters of each side's last
+    // run show that the copy and its floor send the same statements.
     auto vigia = Conecta();
-    auto contadores = [&] {
+    auto estado = [&](const std::string& donde) {
         std::map<std::string, long long> c;
-        for (auto& f : Consulta(vigia.get(), "SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_select',"
-                                             "'Com_insert','Com_stmt_prepare','Com_stmt_execute','Com_stmt_close')"))
+        for (auto& f : Consulta(vigia.get(), "SHOW GLOBAL STATUS WHERE Variable_name IN (" + donde + ")"))
             c[*f[0]] = std::stoll(*f[1]);
         return c;
     };
+    auto contadores = [&] {
+        return estado("'Com_select','Com_insert','Com_stmt_prepare','Com_stmt_execute','Com_stmt_close'");
+    };
+    // Each run starts with the server at rest: what earlier runs left dirty
+    // is written out first, so that no run pays for another's writes.
+    const std::string sucias = *Escalar(vigia.get(), "SELECT @@GLOBAL.innodb_max_dirty_pages_pct");
+    double enReposo = 0;
+    auto reposa = [&] {
+        enReposo += Segundos([&] {
+            Ejecuta(vigia.get(), "SET GLOBAL innodb_max_dirty_pages_pct=0");
+            for (int i = 0; i < 1200; ++i) {  // two minutes at most
+                auto c = estado("'Innodb_buffer_pool_pages_dirty','Innodb_history_list_length'");
+                if (c["Innodb_buffer_pool_pages_dirty"] == 0 && c["Innodb_history_list_length"] == 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            Ejecuta(vigia.get(), "SET GLOBAL innodb_max_dirty_pages_pct=" + sucias);
+        });
+    };
     struct Lado {
-        double segundos = 1e9;
-        double cpu = 1e9;  // the process's own user and system time, best run
+        std::vector<double> segundos;
+        bench::Procesador cpu{1e9, 1e9};  // the process's own user and system time, best run
         std::map<std::string, long long> sentencias;
+        double mejor() const { return *std::min_element(segundos.begin(), segundos.end()); }
     };
     struct Tiempos {
         Lado copia, binario, texto, muda;
@@ -154,34 +183,33 @@ int main(int argc, char** argv) {
     int corridasConVentana = 0;
     auto mide = [&](Lado& lado, const std::function<void()>& f) {
         if (&lado == &primera.copia || &lado == &segunda.copia) ++corridasConVentana;
+        reposa();
         auto antes = contadores();
-        const double cpu0 = bench::CpuSegundos();
-        lado.segundos = std::min(lado.segundos, Segundos(f));
-        lado.cpu = std::min(lado.cpu, bench::CpuSegundos() - cpu0);
+        const bench::Procesador cpu0 = bench::CpuSegundos();
+        lado.segundos.push_back(Segundos(f));
+        const bench::Procesador cpu1 = bench::CpuSegundos();
+        const bench::Procesador gastado{cpu1.usuario - cpu0.usuario, cpu1.sistema - cpu0.sistema};
+        if (gastado.total() < lado.cpu.total()) lado.cpu = gastado;
         auto despues = contadores();
         for (auto& [k, v] : despues) lado.sentencias[k] = v - antes[k];
     };
     auto vacia = [](BaseTemporal& b) {
         b.Ejecuta("TRUNCATE tickets; TRUNCATE ticketsdetalle; TRUNCATE historicoalmacen");
     };
-    for (int i = 0; i < 2; ++i) {  // into empty mirrors
+    for (int i = 0; i < RondasPrimera; ++i) {  // into empty mirrors
         for (auto* b : {&espejoCopia, &espejoBinario, &espejoTexto}) vacia(*b);
-        if (i == 0) {
-            mide(primera.binario, binario);
-            mide(primera.copia, copia);
-            mide(primera.texto, texto);
-        } else {  // the other order: what runs first after the truncations pays for them
-            mide(primera.copia, copia);
-            mide(primera.binario, binario);
-        }
+        if (i % 2) mide(primera.binario, binario);
+        mide(primera.copia, copia);
+        if (i % 2 == 0) mide(primera.binario, binario);
+        if (i == 0) mide(primera.texto, texto);
     }
     const long picoPrimera = PicoKB();
-    for (int i = 0; i < 3; ++i) {  // the same range again: nothing to insert
-        if (i % 2) mide(segunda.copia, copia);
-        mide(segunda.binario, binario);
-        if (i % 2 == 0) mide(segunda.copia, copia);
+    for (int i = 0; i < RondasSegunda; ++i) {  // the same range again: nothing to insert
+        if (i % 2) mide(segunda.binario, binario);
+        mide(segunda.copia, copia);
+        if (i % 2 == 0) mide(segunda.binario, binario);
         if (i == 0) mide(segunda.texto, texto);
-        mide(segunda.muda, copiaMuda);
+        if (i < 3) mide(segunda.muda, copiaMuda);
     }
     const long picoFin = PicoKB();
     // The window's part alone: a caption and one pass of the event loop a ticket.
@@ -213,19 +241,33 @@ int main(int argc, char** argv) {
         return t;
     };
     auto linea = [&](const char* que, const Tiempos& t) {
-        std::printf("%s: copia %.3f s, piso %.3f s, razon %.3f (objetivo <= %.2f)   (protocolo de texto %.3f s, "
-                    "razon %.3f)\n",
-                    que, t.copia.segundos, t.binario.segundos, t.copia.segundos / t.binario.segundos, Objetivo,
-                    t.texto.segundos, t.copia.segundos / t.texto.segundos);
-        std::printf("    tiempo de procesador de este proceso: copia %.3f s, piso %.3f s (%.1f us por ticket de mas)\n",
-                    t.copia.cpu, t.binario.cpu, (t.copia.cpu - t.binario.cpu) / Tickets * 1e6);
+        std::vector<double> razones;
+        std::string rondas;
+        for (size_t i = 0; i < t.copia.segundos.size(); ++i) {
+            razones.push_back(t.copia.segundos[i] / t.binario.segundos[i]);
+            char r[64];
+            std::snprintf(r, sizeof r, " %.3f (%.2f/%.2f s)", razones.back(), t.copia.segundos[i],
+                          t.binario.segundos[i]);
+            rondas += r;
+        }
+        std::printf("%s: mediana de las razones %.3f (objetivo <= %.2f); mejores tiempos: copia %.3f s, "
+                    "piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n",
+                    que, Mediana(razones), Objetivo, t.copia.mejor(), t.binario.mejor(),
+                    t.copia.mejor() / t.binario.mejor(), t.texto.mejor(), t.copia.mejor() / t.texto.mejor());
+        std::printf("    razon por ronda (copia/piso):%s\n", rondas.c_str());
+        std::printf("    tiempo de procesador de este proceso: copia %.3f s (sistema %.3f), piso %.3f s (sistema %.3f); "
+                    "%.1f us por ticket de mas (sistema %.1f)\n",
+                    t.copia.cpu.total(), t.copia.cpu.sistema, t.binario.cpu.total(), t.binario.cpu.sistema,
+                    (t.copia.cpu.total() - t.binario.cpu.total()) / Tickets * 1e6,
+                    (t.copia.cpu.sistema - t.binario.cpu.sistema) / Tickets * 1e6);
         std::printf("    sentencias de la copia:%s\n    sentencias del piso:  %s\n", cuentas(t.copia).c_str(),
                     cuentas(t.binario).c_str());
     };
     linea("primera corrida (espejo vacio)   ", primera);
     linea("segunda corrida (nada que copiar)", segunda);
     std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f; procesador %.3f s\n",
-                segunda.muda.segundos, segunda.muda.segundos / segunda.binario.segundos, segunda.muda.cpu);
+                segunda.muda.mejor(), segunda.muda.mejor() / segunda.binario.mejor(), segunda.muda.cpu.total());
+    std::printf("espera del servidor en reposo antes de cada corrida: %.1f s en total\n", enReposo);
     const double porTicket = 1e6 / corridasConVentana / Tickets;
     std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket (leyenda %.1f, DoEvents %.1f); "
                 "sola: %.1f us por ticket\n",
@@ -233,7 +275,7 @@ int main(int argc, char** argv) {
                 cronometrada.pasadas * porTicket, soloVentana / Tickets * 1e6);
     std::printf("memoria pico: %ld KB tras cargar, %ld KB tras la primera, %ld KB al final (%.2f KB por ticket)\n",
                 picoInicio, picoPrimera, picoFin, double(picoFin - picoInicio) / Tickets);
-    std::printf("objetivo: razon <= %.2f en las dos corridas\n", Objetivo);
+    std::printf("objetivo: mediana de las razones <= %.2f en las dos corridas\n", Objetivo);
     modComun::LiberaObjetos();
     return 0;
 }

@@ -27,11 +27,11 @@ Aplicacion::~Aplicacion() = default;
 
 void Habilita(frmPrincipal& ventana, bool valor) { plataforma::Habilita(ventana, valor); }
 
-double CpuSegundos() {
+Procesador CpuSegundos() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(r.ru_utime) + s(r.ru_stime);
+    return {s(r.ru_utime), s(r.ru_stime)};
 }
 
 long PicoKB() {

@@ -21,16 +21,16 @@ Aplicacion::~Aplicacion() = default;
 
 void Habilita(frmPrincipal& ventana, bool valor) { plataforma::win32::Habilita(ventana.Ventana(), valor); }
 
-// The peak working set, which is what Windows calls the resident memory.
-double CpuSegundos() {
+Procesador CpuSegundos() {
     FILETIME creado, fin, sistema, usuario;
-    if (!GetProcessTimes(GetCurrentProcess(), &creado, &fin, &sistema, &usuario)) return 0;
+    if (!GetProcessTimes(GetCurrentProcess(), &creado, &fin, &sistema, &usuario)) return {};
     auto s = [](const FILETIME& t) {
         return double((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
     };
-    return s(usuario) + s(sistema);
+    return {s(usuario), s(sistema)};
 }
 
+// The peak working set, which is what Windows calls the resident memory.
 long PicoKB() {
     PROCESS_MEMORY_COUNTERS c{};
     c.cb = sizeof c;
