@@ -49,7 +49,7 @@ bool deNuevo(unsigned n) {
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<EstadoConexion>& cn,
                                                      const std::string& campos, const std::string& clausula,
-                                                     std::string tabla) {
+                                                     std::string_view tabla) {
     Fallo fallo;  // why the kept statement could not serve
     if (Parametriza(campos, clausula, consulta_)) {
         if (auto rs = sirve(cn, consulta_, tabla, fallo)) return rs;
@@ -58,7 +58,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
         if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);
     }
     try {
-        return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, std::move(tabla));
+        return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, tabla);
     } catch (const plataforma::Error& e) {
         // A session lost meanwhile: the first reason is the telling one.
         if (fallo.numero && !DelConector(fallo.numero) && e.Number() > 0 &&
@@ -69,7 +69,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
 }
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<EstadoConexion>& cn,
-                                                      const ConsultaParametrizada& consulta, const std::string& tabla,
+                                                      const ConsultaParametrizada& consulta, std::string_view tabla,
                                                       Fallo& fallo) {
     MYSQL* m = cn->Mysql();
 
@@ -139,7 +139,7 @@ void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
     libres_.push_back(std::move(rs));
 }
 
-std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(const std::string& tabla) noexcept {
+std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(std::string_view tabla) noexcept {
     auto elegido = libres_.end();
     for (auto i = libres_.begin(); i != libres_.end(); ++i)
         if ((*i)->Tabla() == tabla) elegido = i;
