@@ -174,6 +174,29 @@ TEST_F(BasesDDPrueba, RecordsetsSueltosDeOtrasTablasNoDejanNadaDeSusFilas) {
         }
 }
 
+// A row added to a recordset that has rows goes after them and is the one
+// read, even when the recordset kept the room of a longer result before.
+TEST_F(BasesDDPrueba, FilaNuevaTrasLasLeidasNoTomaLoQueQuedoDeOtraLectura) {
+    const std::string esquema = "CREATE TABLE t (Id INT PRIMARY KEY, Nota VARCHAR(40));";
+    espejo.Ejecuta(esquema + "INSERT INTO t VALUES (1, 'uno uno uno uno'), (2, 'dos dos dos dos'), (3, NULL)");
+    origen.Ejecuta(esquema + "INSERT INTO t VALUES (7, 'siete siete siete')");
+    RefRecordset fuente, destino;
+    ASSERT_TRUE(Consulta(*bo, fuente, co, "t WHERE Id=7"));
+    // Three rows, then a holder refilled twice: the first recordset comes back with one row.
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id>=1"));
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id=2"));
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id=1"));
+    destino->AddNew();
+    be->CopiaRegistro(fuente, destino, "");
+    destino->Update();
+    EXPECT_EQ(destino->RecordCount(), 2);
+    EXPECT_EQ(destino->Fields()("Id").Value(), Valor(int64_t{7}));
+    EXPECT_EQ(destino->Fields()("Nota").Value(), Valor("siete siete siete"));
+    destino->MoveNext();
+    EXPECT_TRUE(destino->Eof());
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id FROM t WHERE Nota='siete siete siete'").size(), 1u);
+}
+
 // Every clause gives the rows the text protocol gives for it as written,
 // the first time and again from the kept statement.
 TEST_F(BasesDDPrueba, ParametrosDanLoMismoQueElTextoTalCual) {
