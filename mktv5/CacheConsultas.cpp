@@ -51,7 +51,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
                                                      const std::string& campos, const std::string& clausula,
                                                      std::string_view tabla) {
     Fallo fallo;  // why the kept statement could not serve
-    if (Parametriza(campos, clausula, consulta_)) {
+    if (parametrizador_.Lee(campos, clausula, consulta_)) {
         if (auto rs = sirve(cn, consulta_, tabla, fallo)) return rs;
         // The statement could not serve: the query as written says what
         // happens, with the server's own message (which quotes its text).

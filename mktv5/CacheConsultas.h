@@ -61,6 +61,7 @@ private:
     // recordset keeps its session alive).
     std::vector<std::shared_ptr<RecordsetMySQL>> libres_;
     // Rebuilt by every call of Abre and sirve; kept for their room.
+    Parametrizador parametrizador_;
     ConsultaParametrizada consulta_;
     std::string clave_;
     std::vector<MYSQL_BIND> parametros_;
