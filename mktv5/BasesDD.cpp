@@ -19,13 +19,19 @@ using plataforma::Eleva;
 // The table new rows go to: the clause's first word, when it is a plain
 // name. Anything else (quotes, a dot, a comma, a subquery) gets none.
 std::string_view tablaDe(std::string_view clausula) {
-    size_t i = clausula.find_first_not_of(" \t\r\n");
-    if (i == std::string_view::npos) return {};
-    size_t f = clausula.find_first_of(" \t\r\n", i);
-    std::string_view t = clausula.substr(i, f == std::string_view::npos ? std::string_view::npos : f - i);
-    for (unsigned char c : t)
-        if (!(std::isalnum(c) || c == '_' || c == '$')) return {};
-    return t;
+    auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t i = 0;
+    while (i < clausula.size() && blanco(clausula[i])) ++i;
+    size_t f = i;
+    for (; f < clausula.size() && !blanco(clausula[f]); ++f) {
+        // ASCII told by hand; what other bytes are is still the locale's to say.
+        const auto c = static_cast<unsigned char>(clausula[f]);
+        const bool enNombre = c < 0x80 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') ||
+                                             c == '_' || c == '$'
+                                       : std::isalnum(c) != 0;
+        if (!enNombre) return {};
+    }
+    return clausula.substr(i, f - i);
 }
 
 // The object as the layer's own class, or null. The class is final: its
