@@ -20,7 +20,8 @@ void asigna(std::string& s, const char* p, size_t n) {
 // The bytes as the cell's text, in the string it holds when it holds one.
 std::string& texto(Celda& c, std::string_view bytes) {
     if (auto* s = std::get_if<std::string>(&c)) {
-        s->assign(bytes);
+        s->clear();  // then append: a copy into the room, with less to check than assign
+        s->append(bytes);
         return *s;
     }
     return c.emplace<std::string>(bytes);

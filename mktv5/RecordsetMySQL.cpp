@@ -67,7 +67,7 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Lee(std::shared_ptr<EstadoConexi
         rs = std::move(libre);
         rs->Suelta();
         rs->conexion_ = std::move(conexion);
-        rs->tabla_.assign(tabla);  // in its room: mostly the same name again
+        if (rs->tabla_ != tabla) rs->tabla_.assign(tabla);  // mostly the same name again
         rs->cerrado_ = false;
     } else {
         rs.reset(new RecordsetMySQL(std::move(conexion), tabla));
