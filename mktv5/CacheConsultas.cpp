@@ -2,11 +2,11 @@
 
 #include <errmsg.h>
 
-#include <cstring>
 
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/ConsultaParametrizada.h"
 #include "mktv5/Enlaces.h"
+#include "mktv5/MismosBytes.h"
 #include "mktv5/RecordsetMySQL.h"
 
 namespace mktv5 {
@@ -21,9 +21,7 @@ bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
     const unsigned n = mysql_stmt_field_count(st);
     const MYSQL_FIELD* f = CamposDe(st);
     if (m->field_count != n || !m->fields || !f) return false;
-    auto igual = [](const char* a, unsigned la, const char* b, unsigned lb) {
-        return la == lb && (la == 0 || std::memcmp(a, b, la) == 0);
-    };
+    auto igual = MismosBytes;
     for (unsigned i = 0; i < n; ++i) {
         const MYSQL_FIELD& g = m->fields[i];
         if (!igual(f[i].name, f[i].name_length, g.name, g.name_length) ||

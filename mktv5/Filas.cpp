@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mktv5/Enlaces.h"
+#include "mktv5/MismosBytes.h"
 #include "mktv5/Mysql.h"
 
 namespace mktv5 {
@@ -14,7 +15,7 @@ using plataforma::Eleva;
 namespace {
 // A name as it was (the same query again) is left as it is.
 void asigna(std::string& s, const char* p, size_t n) {
-    if (s.size() != n || (n && std::memcmp(s.data(), p, n) != 0)) s.assign(p, n);
+    if (!MismosBytes(s.data(), s.size(), p, n)) s.assign(p, n);
 }
 
 // The bytes as the cell's text, in the string it holds when it holds one.

@@ -10,6 +10,7 @@
 
 #include "mktv5/CacheConsultas.h"
 #include "mktv5/ConexionMySQL.h"
+#include "mktv5/MismosBytes.h"
 #include "tests/mktv5/PruebaBasesDD.h"
 
 using namespace pruebabdd;
@@ -33,6 +34,23 @@ std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
     std::vector<std::string> ids;
     for (const auto& f : prueba::Consulta(m, "SELECT Id FROM " + clausula)) ids.push_back(Texto(f[0]));
     return ids;
+}
+
+// Names are compared whole, word by word and then byte by byte: a byte
+// changed anywhere, or another length, is another name.
+TEST(MismosBytes, CualquierByteDistintoCuenta) {
+    for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 64}) {
+        const std::string a(n, 'x');
+        EXPECT_TRUE(mktv5::MismosBytes(a.data(), n, std::string(a).data(), n)) << n;
+        if (n) {
+            EXPECT_FALSE(mktv5::MismosBytes(a.data(), n, a.data(), n - 1)) << n;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            std::string b = a;
+            b[i] = 'y';
+            EXPECT_FALSE(mktv5::MismosBytes(a.data(), n, b.data(), n)) << n << " " << i;
+        }
+    }
 }
 
 TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
