@@ -98,7 +98,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 
     auto& p = parametros_;
     p.resize(consulta.literales.size());
-    for (size_t k = 0; k < p.size(); ++k) p[k] = EnlaceDe(consulta.literales[k]);
+    for (size_t k = 0; k < p.size(); ++k) Enlaza(p[k], consulta.literales[k]);
     if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
         fallo = FalloDe(st);
         olvida(clave);
