@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "mktv5/MismosBytes.h"
+
 namespace mktv5 {
 
 using plataforma::Eleva;
@@ -114,8 +116,13 @@ int32_t RecordsetMySQL::RecordCount() const {
 
 size_t RecordsetMySQL::Indice(const std::string& nombre, size_t probable) const noexcept {
     const auto& columnas = filas_.columnas;
-    if (probable < columnas.size() && ::strcasecmp(columnas[probable].nombre.c_str(), nombre.c_str()) == 0)
-        return probable;
+    // The same bytes are the same name in any case, and cost less to tell.
+    if (probable < columnas.size()) {
+        const std::string& c = columnas[probable].nombre;
+        if (MismosBytes(c.data(), c.size(), nombre.data(), nombre.size()) ||
+            ::strcasecmp(c.c_str(), nombre.c_str()) == 0)
+            return probable;
+    }
     for (size_t i = 0; i < columnas.size(); ++i)
         if (::strcasecmp(columnas[i].nombre.c_str(), nombre.c_str()) == 0) return i;
     return std::string::npos;
