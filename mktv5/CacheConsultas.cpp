@@ -74,7 +74,8 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     // The same text with an integer where there was a text (or a signed one
     // where there was an unsigned one) is another statement.
     std::string& clave = clave_;  // its room serves every call
-    clave.assign(consulta.sql);
+    clave.clear();
+    clave.append(consulta.sql);
     clave += '\0';
     for (const auto& l : consulta.literales)
         clave += std::holds_alternative<int64_t>(l) ? 'e' : std::holds_alternative<uint64_t>(l) ? 'u' : 't';
