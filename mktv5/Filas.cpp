@@ -13,8 +13,9 @@ namespace mktv5 {
 using plataforma::Eleva;
 
 namespace {
-// A name as it was (the same query again) is left as it is.
-void asigna(std::string& s, const char* p, size_t n) {
+// A name as it was (the same query again) is left as it is; asked for twice
+// a column on every read, so the compare is inlined.
+[[gnu::always_inline]] inline void asigna(std::string& s, const char* p, size_t n) {
     if (!MismosBytes(s.data(), s.size(), p, n)) s.assign(p, n);
 }
 
