@@ -2,7 +2,6 @@
 
 #include <errmsg.h>
 
-
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/ConsultaParametrizada.h"
 #include "mktv5/Enlaces.h"
@@ -21,14 +20,13 @@ bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
     const unsigned n = mysql_stmt_field_count(st);
     const MYSQL_FIELD* f = CamposDe(st);
     if (m->field_count != n || !m->fields || !f) return false;
-    auto igual = MismosBytes;
     for (unsigned i = 0; i < n; ++i) {
         const MYSQL_FIELD& g = m->fields[i];
-        if (!igual(f[i].name, f[i].name_length, g.name, g.name_length) ||
-            !igual(f[i].org_name, f[i].org_name_length, g.org_name, g.org_name_length) ||
-            !igual(f[i].table, f[i].table_length, g.table, g.table_length) ||
-            !igual(f[i].org_table, f[i].org_table_length, g.org_table, g.org_table_length) ||
-            !igual(f[i].db, f[i].db_length, g.db, g.db_length))
+        if (!MismosBytes(f[i].name, f[i].name_length, g.name, g.name_length) ||
+            !MismosBytes(f[i].org_name, f[i].org_name_length, g.org_name, g.org_name_length) ||
+            !MismosBytes(f[i].table, f[i].table_length, g.table, g.table_length) ||
+            !MismosBytes(f[i].org_table, f[i].org_table_length, g.org_table, g.org_table_length) ||
+            !MismosBytes(f[i].db, f[i].db_length, g.db, g.db_length))
             return false;
     }
     return true;
