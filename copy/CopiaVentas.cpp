@@ -16,18 +16,31 @@ namespace {
 
 const char CR = '\r';
 
-// Format(fecha, "dd/mmm/yyyy").
-std::string FechaCorta(const plataforma::FechaHora& f, const copia::Regional& r) {
-    char dia[8], anio[8];
-    std::snprintf(dia, sizeof dia, "%02d", f.dia);
-    std::snprintf(anio, sizeof anio, "%04d", f.anio);
-    const std::string& mes = (f.mes >= 1 && f.mes <= 12) ? r.meses[f.mes - 1] : std::string();
-    return dia + r.separador + mes + r.separador + anio;
+// `v` as printf's "%0*d" writes it, appended to `donde`: by hand in the
+// range a date takes, without a format to read.
+void ConCeros(std::string& donde, int v, int ancho) {
+    char b[16];
+    if (v >= 0 && v < (ancho == 2 ? 100 : 10000)) {
+        for (int i = ancho - 1; i >= 0; --i, v /= 10) b[i] = static_cast<char>('0' + v % 10);
+        donde.append(b, static_cast<size_t>(ancho));
+    } else {
+        donde.append(b, static_cast<size_t>(std::snprintf(b, sizeof b, "%0*d", ancho, v)));
+    }
+}
+
+// Format(fecha, "dd/mmm/yyyy"), appended to `donde`.
+void FechaCorta(std::string& donde, const plataforma::FechaHora& f, const copia::Regional& r) {
+    ConCeros(donde, f.dia, 2);
+    donde += r.separador;
+    if (f.mes >= 1 && f.mes <= 12) donde += r.meses[f.mes - 1];
+    donde += r.separador;
+    ConCeros(donde, f.anio, 4);
 }
 
 // `a` + `b` + `c` into `donde`, whose room serves every ticket.
 const std::string& Une(std::string& donde, std::string_view a, std::string_view b, std::string_view c = {}) {
-    donde.assign(a);
+    donde.clear();
+    donde.append(a);
     donde.append(b);
     donde.append(c);
     return donde;
@@ -129,15 +142,23 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                      "tickets WHERE Fecha>='" + desde + "' AND Fecha<='" + hasta + "' ORDER BY Venta");
 
             const int32_t total = rsTickets->RecordCount();
-            std::string clausula;  // each lookup's, built in the same room
+            std::string clausula, leyenda;  // each lookup's and each ticket's, built in the same room
             int32_t posicion = 1;
             const copia::Regional regional = copia::LeeRegional();
 
             while (!rsTickets->Eof()) {
                 auto& ticket = rsTickets->Fields();
-                ventana.Label1Caption("Ticket " + TextoDe(ticket.Item("Venta").Value()) + CR + "Fecha: " +
-                                      FechaCorta(ticket.Item("Fecha").Value().Fecha(), regional) + CR +
-                                      std::to_string(posicion) + " de " + std::to_string(total));
+                leyenda.clear();
+                leyenda += "Ticket ";
+                leyenda += TextoDe(ticket.Item("Venta").Value());
+                leyenda += CR;
+                leyenda += "Fecha: ";
+                FechaCorta(leyenda, ticket.Item("Fecha").Value().Fecha(), regional);
+                leyenda += CR;
+                leyenda += std::to_string(posicion);
+                leyenda += " de ";
+                leyenda += std::to_string(total);
+                ventana.Label1Caption(leyenda);
                 ventana.DoEvents();
 
                 const std::string idTicket = ticket.Item("Id").Value().Cifras();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -17,14 +18,20 @@ using plataforma::Eleva;
 
 // The table new rows go to: the clause's first word, when it is a plain
 // name. Anything else (quotes, a dot, a comma, a subquery) gets none.
-std::string tablaDe(const std::string& clausula) {
-    size_t i = clausula.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos) return {};
-    size_t f = clausula.find_first_of(" \t\r\n", i);
-    std::string t = clausula.substr(i, f == std::string::npos ? std::string::npos : f - i);
-    for (unsigned char c : t)
-        if (!(std::isalnum(c) || c == '_' || c == '$')) return {};
-    return t;
+std::string_view tablaDe(std::string_view clausula) {
+    auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t i = 0;
+    while (i < clausula.size() && blanco(clausula[i])) ++i;
+    size_t f = i;
+    for (; f < clausula.size() && !blanco(clausula[f]); ++f) {
+        // ASCII told by hand; what other bytes are is still the locale's to say.
+        const auto c = static_cast<unsigned char>(clausula[f]);
+        const bool enNombre = c < 0x80 ? ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') ||
+                                             c == '_' || c == '$'
+                                       : std::isalnum(c) != 0;
+        if (!enNombre) return {};
+    }
+    return clausula.substr(i, f - i);
 }
 
 // The object as the layer's own class, or null. The class is final: its
@@ -77,12 +84,12 @@ public:
                       const std::string& campos, bool /*opcion*/, bool& encontrado) override {
         encontrado = false;
         const auto& estado = estadoDe(cn);
-        std::string tabla = tablaDe(clausula);
+        const std::string_view tabla = tablaDe(clausula);
         // "*" leaves a table's invisible columns out, and whole rows take them too.
         const std::string* lista = &campos;
         if (campos == "*" && !tabla.empty())
             if (const auto& c = estado->Columnas(tabla); !c.todas.empty()) lista = &c.todas;
-        auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, std::move(tabla));
+        auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, tabla);
         encontrado = nuevo->RecordCount() > 0;
         // The recordset the holder let go of serves the session's next query
         // when nobody else holds it.

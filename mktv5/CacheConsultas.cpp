@@ -2,11 +2,10 @@
 
 #include <errmsg.h>
 
-#include <cstring>
-
 #include "mktv5/ConexionMySQL.h"
 #include "mktv5/ConsultaParametrizada.h"
 #include "mktv5/Enlaces.h"
+#include "mktv5/MismosBytes.h"
 #include "mktv5/RecordsetMySQL.h"
 
 namespace mktv5 {
@@ -21,16 +20,13 @@ bool nombresAlDia(MYSQL* m, MYSQL_STMT* st) {
     const unsigned n = mysql_stmt_field_count(st);
     const MYSQL_FIELD* f = CamposDe(st);
     if (m->field_count != n || !m->fields || !f) return false;
-    auto igual = [](const char* a, unsigned la, const char* b, unsigned lb) {
-        return la == lb && (la == 0 || std::memcmp(a, b, la) == 0);
-    };
     for (unsigned i = 0; i < n; ++i) {
         const MYSQL_FIELD& g = m->fields[i];
-        if (!igual(f[i].name, f[i].name_length, g.name, g.name_length) ||
-            !igual(f[i].org_name, f[i].org_name_length, g.org_name, g.org_name_length) ||
-            !igual(f[i].table, f[i].table_length, g.table, g.table_length) ||
-            !igual(f[i].org_table, f[i].org_table_length, g.org_table, g.org_table_length) ||
-            !igual(f[i].db, f[i].db_length, g.db, g.db_length))
+        if (!MismosBytes(f[i].name, f[i].name_length, g.name, g.name_length) ||
+            !MismosBytes(f[i].org_name, f[i].org_name_length, g.org_name, g.org_name_length) ||
+            !MismosBytes(f[i].table, f[i].table_length, g.table, g.table_length) ||
+            !MismosBytes(f[i].org_table, f[i].org_table_length, g.org_table, g.org_table_length) ||
+            !MismosBytes(f[i].db, f[i].db_length, g.db, g.db_length))
             return false;
     }
     return true;
@@ -49,16 +45,16 @@ bool deNuevo(unsigned n) {
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<EstadoConexion>& cn,
                                                      const std::string& campos, const std::string& clausula,
-                                                     std::string tabla) {
+                                                     std::string_view tabla) {
     Fallo fallo;  // why the kept statement could not serve
-    if (Parametriza(campos, clausula, consulta_)) {
+    if (parametrizador_.Lee(campos, clausula, consulta_)) {
         if (auto rs = sirve(cn, consulta_, tabla, fallo)) return rs;
         // The statement could not serve: the query as written says what
         // happens, with the server's own message (which quotes its text).
         if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);
     }
     try {
-        return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, std::move(tabla));
+        return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, tabla);
     } catch (const plataforma::Error& e) {
         // A session lost meanwhile: the first reason is the telling one.
         if (fallo.numero && !DelConector(fallo.numero) && e.Number() > 0 &&
@@ -69,14 +65,15 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
 }
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<EstadoConexion>& cn,
-                                                      const ConsultaParametrizada& consulta, const std::string& tabla,
+                                                      const ConsultaParametrizada& consulta, std::string_view tabla,
                                                       Fallo& fallo) {
     MYSQL* m = cn->Mysql();
 
     // The same text with an integer where there was a text (or a signed one
     // where there was an unsigned one) is another statement.
     std::string& clave = clave_;  // its room serves every call
-    clave.assign(consulta.sql);
+    clave.clear();
+    clave.append(consulta.sql);
     clave += '\0';
     for (const auto& l : consulta.literales)
         clave += std::holds_alternative<int64_t>(l) ? 'e' : std::holds_alternative<uint64_t>(l) ? 'u' : 't';
@@ -100,7 +97,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
 
     auto& p = parametros_;
     p.resize(consulta.literales.size());
-    for (size_t k = 0; k < p.size(); ++k) p[k] = EnlaceDe(consulta.literales[k]);
+    for (size_t k = 0; k < p.size(); ++k) Enlaza(p[k], consulta.literales[k]);
     if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
         fallo = FalloDe(st);
         olvida(clave);
@@ -139,7 +136,7 @@ void CacheConsultas::Devuelve(std::shared_ptr<RecordsetMySQL> rs) noexcept {
     libres_.push_back(std::move(rs));
 }
 
-std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(const std::string& tabla) noexcept {
+std::shared_ptr<RecordsetMySQL> CacheConsultas::libre(std::string_view tabla) noexcept {
     auto elegido = libres_.end();
     for (auto i = libres_.begin(); i != libres_.end(); ++i)
         if ((*i)->Tabla() == tabla) elegido = i;

@@ -29,7 +29,7 @@ public:
     // parameters when the query allows it; rows, values, names and errors
     // are always those of the query as written.
     std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
-                                         const std::string& clausula, std::string tabla);
+                                         const std::string& clausula, std::string_view tabla);
 
     // A recordset its holder has let go of, kept for a later query's rows
     // when nobody else holds it.
@@ -44,7 +44,7 @@ private:
     // The rows through the kept statement, or nothing with the reason in
     // `fallo` (none when the statement was merely out of date).
     std::shared_ptr<RecordsetMySQL> sirve(const std::shared_ptr<EstadoConexion>& cn,
-                                          const ConsultaParametrizada& consulta, const std::string& tabla,
+                                          const ConsultaParametrizada& consulta, std::string_view tabla,
                                           Fallo& fallo);
     MYSQL_STMT* busca(std::string_view clave) noexcept;
     MYSQL_STMT* guarda(std::string clave, SentenciaPtr st);
@@ -55,12 +55,13 @@ private:
     // The recordset for the next rows of `tabla`: a let-go one of that table
     // when there is one (its columns are those again), else the oldest when
     // as many are kept as may be; none otherwise.
-    std::shared_ptr<RecordsetMySQL> libre(const std::string& tabla) noexcept;
+    std::shared_ptr<RecordsetMySQL> libre(std::string_view tabla) noexcept;
 
     // Recordsets let go of, the oldest first; they hold no session (a
     // recordset keeps its session alive).
     std::vector<std::shared_ptr<RecordsetMySQL>> libres_;
     // Rebuilt by every call of Abre and sirve; kept for their room.
+    Parametrizador parametrizador_;
     ConsultaParametrizada consulta_;
     std::string clave_;
     std::vector<MYSQL_BIND> parametros_;

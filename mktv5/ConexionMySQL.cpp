@@ -19,9 +19,11 @@ void EstadoConexion::Cierra() noexcept {
     mysql_.reset();
 }
 
-const ColumnasDeTabla& EstadoConexion::Columnas(const std::string& tabla) {
+const ColumnasDeTabla& EstadoConexion::Columnas(std::string_view tabla) {
     if (auto i = columnas_.find(tabla); i != columnas_.end()) return i->second;
-    return columnas_.emplace(tabla, LeeColumnas(Mysql(), tabla)).first->second;
+    std::string nombre(tabla);
+    auto columnas = LeeColumnas(Mysql(), nombre);
+    return columnas_.emplace(std::move(nombre), std::move(columnas)).first->second;
 }
 
 namespace {

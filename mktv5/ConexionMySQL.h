@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,13 +30,17 @@ public:
     void Cierra() noexcept;
 
     // The columns of a table of the current database (looked up once).
-    const ColumnasDeTabla& Columnas(const std::string& tabla);
+    const ColumnasDeTabla& Columnas(std::string_view tabla);
     CacheConsultas& Consultas() noexcept { return consultas_; }
     CacheInserciones& Inserciones() noexcept { return inserciones_; }
 
 private:
     MysqlPtr mysql_;  // first: closed after the statements
-    std::unordered_map<std::string, ColumnasDeTabla> columnas_;
+    // Found by a view of the name, without building a string.
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, ColumnasDeTabla, Hash, std::equal_to<>> columnas_;
     CacheInserciones inserciones_;
     CacheConsultas consultas_;
 };

@@ -137,6 +137,7 @@ private:
         c_.sql.append(s_, hecho_, desde - hecho_);
         c_.sql += '?';
         c_.literales.push_back(std::move(v));
+        c_.tramos.emplace_back(desde, f);
         hecho_ = f;
     }
 
@@ -200,9 +201,44 @@ private:
 bool Parametriza(std::string_view campos, std::string_view clausula, ConsultaParametrizada& c) {
     c.sql.assign("SELECT ");
     c.literales.clear();
+    c.tramos.clear();
     if (!Lector(campos, false, c).Lee()) return false;
     c.sql += " FROM ";
     return Lector(clausula, true, c).Lee();
+}
+
+bool Parametrizador::Lee(std::string_view campos, std::string_view clausula, ConsultaParametrizada& c) {
+    for (size_t k = 0; k < usadas_; ++k) {
+        const Forma& f = formas_[k];
+        const std::string_view antes(f.clausula);
+        const size_t resto = antes.size() - f.hasta;
+        if (clausula.size() <= f.desde + resto || clausula.size() - f.desde - resto > 18 || campos != f.campos ||
+            clausula.substr(0, f.desde) != antes.substr(0, f.desde) ||
+            clausula.substr(clausula.size() - resto) != antes.substr(f.hasta))
+            continue;
+        const size_t hasta = clausula.size() - resto;
+        int64_t v = 0;
+        size_t i = f.desde;
+        for (; i < hasta && cifra(static_cast<unsigned char>(clausula[i])); ++i) v = v * 10 + (clausula[i] - '0');
+        if (i != hasta) continue;
+        c.sql.assign(f.sql);
+        c.literales.assign(1, v);
+        c.tramos.assign(1, {f.desde, hasta});
+        return true;
+    }
+    if (!Parametriza(campos, clausula, c)) return false;
+    if (c.literales.size() == 1 && std::holds_alternative<int64_t>(c.literales[0]) &&
+        cifra(static_cast<unsigned char>(clausula[c.tramos[0].first]))) {
+        Forma& f = formas_[siguiente_];
+        f.campos.assign(campos);
+        f.clausula.assign(clausula);
+        f.sql.assign(c.sql);
+        f.desde = c.tramos[0].first;
+        f.hasta = c.tramos[0].second;
+        siguiente_ = (siguiente_ + 1) % Formas;
+        if (usadas_ < Formas) ++usadas_;
+    }
+    return true;
 }
 
 } // namespace mktv5

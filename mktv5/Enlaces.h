@@ -16,12 +16,13 @@ MYSQL_BIND Enlace(enum_field_types tipo, void* buffer, unsigned long capacidad, 
                   unsigned long* largo = nullptr, my_bool* nulo = nullptr, my_bool* error = nullptr);
 
 // Parameters. The bind points into the value, which must outlive it; the
-// connector only reads it.
+// connector only reads it. Those of a statement's array are written in
+// their place in it.
 MYSQL_BIND EnlaceDeTexto(std::string_view texto);
-MYSQL_BIND EnlaceDe(const Literal& l);
+void Enlaza(MYSQL_BIND& b, const Literal& l);
 // A time value goes through `tiempo`, which must outlive the bind too.
 // Texts go as BLOB, their bytes unconverted (the insert says in which
 // character set they are when the column's differs), and DECIMALs as their digits.
-MYSQL_BIND EnlaceDe(const Celda& c, const Tipo& t, MYSQL_TIME& tiempo);
+void Enlaza(MYSQL_BIND& b, const Celda& c, const Tipo& t, MYSQL_TIME& tiempo);
 
 } // namespace mktv5

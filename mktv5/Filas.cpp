@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "mktv5/Enlaces.h"
+#include "mktv5/MismosBytes.h"
 #include "mktv5/Mysql.h"
 
 namespace mktv5 {
@@ -11,9 +13,20 @@ namespace mktv5 {
 using plataforma::Eleva;
 
 namespace {
-// A name as it was (the same query again) is left as it is.
-void asigna(std::string& s, const char* p, size_t n) {
-    if (s.size() != n || (n && std::memcmp(s.data(), p, n) != 0)) s.assign(p, n);
+// A name as it was (the same query again) is left as it is; asked for twice
+// a column on every read, so the compare is inlined.
+[[gnu::always_inline]] inline void asigna(std::string& s, const char* p, size_t n) {
+    if (!MismosBytes(s.data(), s.size(), p, n)) s.assign(p, n);
+}
+
+// The bytes as the cell's text, in the string it holds when it holds one.
+std::string& texto(Celda& c, std::string_view bytes) {
+    if (auto* s = std::get_if<std::string>(&c)) {
+        s->clear();  // then append: a copy into the room, with less to check than assign
+        s->append(bytes);
+        return *s;
+    }
+    return c.emplace<std::string>(bytes);
 }
 
 // The column's names and types from `f`; whether its type is the one it
@@ -72,7 +85,6 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     auto& columnas = filas.columnas;
     auto& celdas = filas.celdas;
     AreaDeLectura& a = filas.area;
-    celdas.clear();
     filas.cuantas = 0;
     // The same columns again keep their names, types and binds: only a
     // value longer than its column's room lays the row out anew. Columns
@@ -96,17 +108,22 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     const auto& nulo = a.nulo;
     const auto& truncado = a.truncado;
 
-    const auto esperadas = mysql_stmt_num_rows(st);
-    celdas.reserve(static_cast<size_t>(esperadas) * n);
+    // Cells past the rows read keep their room: a text lands in a string
+    // that held one before, so the same query again allocates nothing.
+    const auto esperadas = static_cast<size_t>(mysql_stmt_num_rows(st)) * n;
+    if (celdas.size() < esperadas) celdas.resize(esperadas);
     for (;;) {
         int r = mysql_stmt_fetch(st);
         if (r == MYSQL_NO_DATA) break;
         if (r == 1) ElevaDe(st);
+        const size_t fila = filas.cuantas * n;
+        if (celdas.size() < fila + n) celdas.resize(fila + n);
         for (unsigned i = 0; i < n; ++i) {
             const Tipo& t = columnas[i].tipo;
             const unsigned char* v = base + desde[i];
+            Celda& celda = celdas[fila + i];
             if (nulo[i]) {
-                celdas.emplace_back();
+                celda = std::monostate();
                 continue;
             }
             if (truncado[i]) {
@@ -114,11 +131,11 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
                 if (!EsTexto(t.clase))
                     Eleva(plataforma::err::BaseDeDatos,
                           "El valor de la columna «" + columnas[i].nombre + "» no cabe en su tipo.");
-                std::string s(largo[i], '\0');
+                std::string& s = texto(celda, {});
+                s.resize(largo[i]);
                 unsigned long l = 0;
                 MYSQL_BIND c = Enlace(b[i].buffer_type, s.data(), s.size(), false, &l);
                 if (mysql_stmt_fetch_column(st, &c, i, 0)) ElevaDe(st);
-                celdas.emplace_back(std::move(s));
                 continue;
             }
             switch (t.clase) {
@@ -126,31 +143,31 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
                 int64_t x;
                 std::memcpy(&x, v, 8);
                 if (t.sinSigno)
-                    celdas.emplace_back(static_cast<uint64_t>(x));
+                    celda = static_cast<uint64_t>(x);
                 else
-                    celdas.emplace_back(x);
+                    celda = x;
                 break;
             }
             case Clase::Real4: {
                 float x;
                 std::memcpy(&x, v, 4);
-                celdas.emplace_back(x);
+                celda = x;
                 break;
             }
             case Clase::Real8: {
                 double x;
                 std::memcpy(&x, v, 8);
-                celdas.emplace_back(x);
+                celda = x;
                 break;
             }
             case Clase::Tiempo:
-                celdas.emplace_back(DeMysql(*reinterpret_cast<const MYSQL_TIME*>(v), t.campo));
+                celda = DeMysql(*reinterpret_cast<const MYSQL_TIME*>(v), t.campo);
                 break;
             case Clase::Bits:
-                celdas.emplace_back(DeBits(v, largo[i] < 8 ? largo[i] : 8));
+                celda = DeBits(v, largo[i] < 8 ? largo[i] : 8);
                 break;
             default:
-                celdas.emplace_back(std::string(reinterpret_cast<const char*>(v), largo[i]));
+                texto(celda, {reinterpret_cast<const char*>(v), largo[i]});
                 break;
             }
         }

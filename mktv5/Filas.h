@@ -24,7 +24,9 @@ struct AreaDeLectura {
 
 struct Filas {
     std::vector<Columna> columnas;
-    std::vector<Celda> celdas;  // row after row
+    // Row after row, `cuantas` of them; the cells past those keep their
+    // room (a text's string) for the next read.
+    std::vector<Celda> celdas;
     size_t cuantas = 0;
     AreaDeLectura area;
 };

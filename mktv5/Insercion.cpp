@@ -109,7 +109,7 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
     tiempos.resize(enviados.size());
     for (k = 0; k < enviados.size(); ++k) {
         const Asignado& a = *fila[enviados[k].j];
-        b[k] = EnlaceDe(a.valor, a.tipo, tiempos[k]);
+        Enlaza(b[k], a.valor, a.tipo, tiempos[k]);
     }
     if ((!b.empty() && mysql_stmt_bind_param(st, b.data())) || mysql_stmt_execute(st)) {
         Fallo f = FalloDe(st);

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "mktv5/MismosBytes.h"
+
 namespace mktv5 {
 
 using plataforma::Eleva;
@@ -49,7 +51,7 @@ plataforma::Campo& CamposMySQL::Item(const std::string& nombre) {
 // ---- recordset
 
 std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConexion> conexion,
-                                                     const std::string& sql, std::string tabla) {
+                                                     const std::string& sql, std::string_view tabla) {
     MYSQL* m = conexion->Mysql();
     SentenciaPtr st(mysql_stmt_init(m));
     if (!st) ElevaDe(m);
@@ -57,20 +59,20 @@ std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Abre(std::shared_ptr<EstadoConex
     mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &si);
     // Prepare and execute in one round trip.
     if (mariadb_stmt_execute_direct(st.get(), sql.data(), sql.size())) ElevaDe(st.get());
-    return Lee(std::move(conexion), st.get(), std::move(tabla));
+    return Lee(std::move(conexion), st.get(), tabla);
 }
 
 std::shared_ptr<RecordsetMySQL> RecordsetMySQL::Lee(std::shared_ptr<EstadoConexion> conexion, MYSQL_STMT* st,
-                                                    std::string tabla, std::shared_ptr<RecordsetMySQL> libre) {
+                                                    std::string_view tabla, std::shared_ptr<RecordsetMySQL> libre) {
     std::shared_ptr<RecordsetMySQL> rs;
     if (libre && libre.use_count() == 1) {
         rs = std::move(libre);
         rs->Suelta();
         rs->conexion_ = std::move(conexion);
-        rs->tabla_ = std::move(tabla);
+        if (rs->tabla_ != tabla) rs->tabla_.assign(tabla);  // mostly the same name again
         rs->cerrado_ = false;
     } else {
-        rs.reset(new RecordsetMySQL(std::move(conexion), std::move(tabla)));
+        rs.reset(new RecordsetMySQL(std::move(conexion), tabla));
     }
     LeeFilas(st, rs->filas_);
     rs->campos_.Prepara(rs->filas_.columnas.size());
@@ -91,8 +93,7 @@ void RecordsetMySQL::Cierra() noexcept {
 
 void RecordsetMySQL::Suelta() noexcept {
     nueva_.reset();
-    filas_.celdas.clear();
-    filas_.cuantas = pos_ = 0;
+    filas_.cuantas = pos_ = 0;  // the cells stay, for their room
     conexion_.reset();
 }
 
@@ -115,8 +116,13 @@ int32_t RecordsetMySQL::RecordCount() const {
 
 size_t RecordsetMySQL::Indice(const std::string& nombre, size_t probable) const noexcept {
     const auto& columnas = filas_.columnas;
-    if (probable < columnas.size() && ::strcasecmp(columnas[probable].nombre.c_str(), nombre.c_str()) == 0)
-        return probable;
+    // The same bytes are the same name in any case, and cost less to tell.
+    if (probable < columnas.size()) {
+        const std::string& c = columnas[probable].nombre;
+        if (MismosBytes(c.data(), c.size(), nombre.data(), nombre.size()) ||
+            ::strcasecmp(c.c_str(), nombre.c_str()) == 0)
+            return probable;
+    }
     for (size_t i = 0; i < columnas.size(); ++i)
         if (::strcasecmp(columnas[i].nombre.c_str(), nombre.c_str()) == 0) return i;
     return std::string::npos;
@@ -202,11 +208,15 @@ void RecordsetMySQL::Update() {
     conexion_->Inserciones().Inserta(*conexion_, tabla_, filas_.columnas, *nueva_);
 
     // The stored row joins the recordset and becomes its current row.
-    for (auto& a : *nueva_) {
+    auto& celdas = filas_.celdas;
+    const size_t fila = filas_.cuantas * filas_.columnas.size();
+    if (celdas.size() < fila + nueva_->size()) celdas.resize(fila + nueva_->size());
+    for (size_t i = 0; i < nueva_->size(); ++i) {
+        auto& a = (*nueva_)[i];
         if (a)
-            filas_.celdas.push_back(std::move(a->valor));
+            celdas[fila + i] = std::move(a->valor);
         else
-            filas_.celdas.emplace_back();
+            celdas[fila + i] = std::monostate();
     }
     pos_ = filas_.cuantas++;
     sobrante_ = std::move(*nueva_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mktv5/ConexionMySQL.h"
@@ -45,12 +46,12 @@ public:
     // Runs `sql` (one SELECT) as written. `tabla` is where new rows go;
     // empty when the query names no plain table.
     static std::shared_ptr<RecordsetMySQL> Abre(std::shared_ptr<EstadoConexion> conexion,
-                                                const std::string& sql, std::string tabla);
+                                                const std::string& sql, std::string_view tabla);
     // The rows of `st`, a SELECT just executed on the session; into
     // `libre`, a recordset nobody else holds, when there is one, so that its
     // buffers serve again.
     static std::shared_ptr<RecordsetMySQL> Lee(std::shared_ptr<EstadoConexion> conexion, MYSQL_STMT* st,
-                                               std::string tabla, std::shared_ptr<RecordsetMySQL> libre = nullptr);
+                                               std::string_view tabla, std::shared_ptr<RecordsetMySQL> libre = nullptr);
 
     bool Eof() const override;
     plataforma::Campos& Fields() override;
@@ -75,8 +76,8 @@ public:
     plataforma::Valor ValorDe(size_t i) const;
 
 private:
-    RecordsetMySQL(std::shared_ptr<EstadoConexion> conexion, std::string tabla)
-        : conexion_(std::move(conexion)), tabla_(std::move(tabla)), campos_(*this) {}
+    RecordsetMySQL(std::shared_ptr<EstadoConexion> conexion, std::string_view tabla)
+        : conexion_(std::move(conexion)), tabla_(tabla), campos_(*this) {}
     void abierto() const;
     // The value and its type of column i in the current row (the new one while adding).
     std::pair<const Celda*, const Tipo*> actual(size_t i) const;

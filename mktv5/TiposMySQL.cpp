@@ -77,17 +77,6 @@ enum_field_types TipoDeBuffer(const Tipo& t) {
 
 bool EsTexto(Clase c) { return c == Clase::Decimal || c == Clase::Texto || c == Clase::Binario; }
 
-size_t TamDeBuffer(const Tipo& t, const MYSQL_FIELD& f) {
-    switch (t.clase) {
-    case Clase::Entero:
-    case Clase::Real8:
-    case Clase::Bits: return 8;
-    case Clase::Real4: return 4;
-    case Clase::Tiempo: return sizeof(MYSQL_TIME);
-    default: return f.max_length ? f.max_length : 1;
-    }
-}
-
 Tiempo DeMysql(const MYSQL_TIME& m, enum_field_types tipo) {
     Tiempo t;
     t.anio = static_cast<uint16_t>(m.year);

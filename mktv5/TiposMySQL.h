@@ -53,7 +53,17 @@ Tipo TipoDe(const MYSQL_FIELD& f);
 // Where a fetched value of the type lands, and how many bytes it takes there
 // (text: the longest the server announced for this result).
 enum_field_types TipoDeBuffer(const Tipo& t);
-size_t TamDeBuffer(const Tipo& t, const MYSQL_FIELD& f);
+// Inline: it is asked of every column on every read.
+inline size_t TamDeBuffer(const Tipo& t, const MYSQL_FIELD& f) {
+    switch (t.clase) {
+    case Clase::Entero:
+    case Clase::Real8:
+    case Clase::Bits: return 8;
+    case Clase::Real4: return 4;
+    case Clase::Tiempo: return sizeof(MYSQL_TIME);
+    default: return f.max_length ? f.max_length : 1;
+    }
+}
 // Whether the value arrives as bytes of varying length.
 bool EsTexto(Clase c);
 

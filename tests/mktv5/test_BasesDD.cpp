@@ -730,4 +730,26 @@ TEST(BasesDD, ServidorMudoNoCuelga) {
     EXPECT_FALSE(b->UltimoFallo().Description().empty());
 }
 
+
+// New rows go to the table a clause starts with, only when it is a plain name.
+TEST_F(BasesDDPrueba, FilaNuevaSoloConUnNombreDeTablaAlPrincipio) {
+    espejo.Ejecuta("CREATE TABLE t_1$ (Id INT PRIMARY KEY)");
+    const std::pair<std::string, bool> casos[] = {
+        {"t_1$", true},
+        {" \t\r\nt_1$\tWHERE Id=1", true},
+        {"`t_1$` WHERE Id=1", false},
+        {"t_1$,t_1$ AS b", false},
+        {espejo.Nombre() + ".t_1$", false},
+    };
+    for (const auto& [clausula, admite] : casos) {
+        SCOPED_TRACE(clausula);
+        RefRecordset rs;
+        Consulta(*be, rs, ce, clausula);
+        if (admite)
+            EXPECT_NO_THROW(rs->AddNew());
+        else
+            EXPECT_EQ(prueba::ErrorDe([&] { rs->AddNew(); }).Number(), 3251);  // not updatable
+    }
+}
+
 } // namespace

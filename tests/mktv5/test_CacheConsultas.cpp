@@ -10,6 +10,7 @@
 
 #include "mktv5/CacheConsultas.h"
 #include "mktv5/ConexionMySQL.h"
+#include "mktv5/MismosBytes.h"
 #include "tests/mktv5/PruebaBasesDD.h"
 
 using namespace pruebabdd;
@@ -33,6 +34,23 @@ std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
     std::vector<std::string> ids;
     for (const auto& f : prueba::Consulta(m, "SELECT Id FROM " + clausula)) ids.push_back(Texto(f[0]));
     return ids;
+}
+
+// Names are compared whole, word by word and then byte by byte: a byte
+// changed anywhere, or another length, is another name.
+TEST(MismosBytes, CualquierByteDistintoCuenta) {
+    for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 64}) {
+        const std::string a(n, 'x');
+        EXPECT_TRUE(mktv5::MismosBytes(a.data(), n, std::string(a).data(), n)) << n;
+        if (n) {
+            EXPECT_FALSE(mktv5::MismosBytes(a.data(), n, a.data(), n - 1)) << n;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            std::string b = a;
+            b[i] = 'y';
+            EXPECT_FALSE(mktv5::MismosBytes(a.data(), n, b.data(), n)) << n << " " << i;
+        }
+    }
 }
 
 TEST_F(BasesDDPrueba, ConsultaRepetidaConOtrosIdsDaSusFilas) {
@@ -172,6 +190,29 @@ TEST_F(BasesDDPrueba, RecordsetsSueltosDeOtrasTablasNoDejanNadaDeSusFilas) {
             EXPECT_EQ(porBasesDD(otro, varias), porTexto(varias));
             EXPECT_EQ(porBasesDD(otro, clausula + " AND Id=9"), porTexto(clausula + " AND Id=9"));
         }
+}
+
+// A row added to a recordset that has rows goes after them and is the one
+// read, even when the recordset kept the room of a longer result before.
+TEST_F(BasesDDPrueba, FilaNuevaTrasLasLeidasNoTomaLoQueQuedoDeOtraLectura) {
+    const std::string esquema = "CREATE TABLE t (Id INT PRIMARY KEY, Nota VARCHAR(40));";
+    espejo.Ejecuta(esquema + "INSERT INTO t VALUES (1, 'uno uno uno uno'), (2, 'dos dos dos dos'), (3, NULL)");
+    origen.Ejecuta(esquema + "INSERT INTO t VALUES (7, 'siete siete siete')");
+    RefRecordset fuente, destino;
+    ASSERT_TRUE(Consulta(*bo, fuente, co, "t WHERE Id=7"));
+    // Three rows, then a holder refilled twice: the first recordset comes back with one row.
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id>=1"));
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id=2"));
+    ASSERT_TRUE(Consulta(*be, destino, ce, "t WHERE Id=1"));
+    destino->AddNew();
+    be->CopiaRegistro(fuente, destino, "");
+    destino->Update();
+    EXPECT_EQ(destino->RecordCount(), 2);
+    EXPECT_EQ(destino->Fields()("Id").Value(), Valor(int64_t{7}));
+    EXPECT_EQ(destino->Fields()("Nota").Value(), Valor("siete siete siete"));
+    destino->MoveNext();
+    EXPECT_TRUE(destino->Eof());
+    EXPECT_EQ(prueba::Consulta(espejo.Mysql(), "SELECT Id FROM t WHERE Nota='siete siete siete'").size(), 1u);
 }
 
 // Every clause gives the rows the text protocol gives for it as written,

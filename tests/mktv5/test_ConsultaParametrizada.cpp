@@ -86,4 +86,44 @@ TEST(Parametriza, LiteralesDeComparacionSeVuelvenParametros) {
     EXPECT_FALSE(mktv5::Parametriza("'a", "t WHERE b='c'", p));
 }
 
+// A query read before with other digits in its one integer gives what a
+// fresh reading gives; anything else changed is read afresh.
+TEST(Parametriza, LecturaRecordadaDaLoMismoQueUnaNueva) {
+    const std::pair<std::string, std::string> consultas[] = {
+        {"*", "tickets WHERE Id=5 LIMIT 1"},
+        {"*", "tickets WHERE Id=123456789012345678 LIMIT 1"},
+        {"*", "tickets WHERE Id=007 LIMIT 1"},
+        {"*", "tickets WHERE Id=9223372036854775807 LIMIT 1"},  // past 18 digits: read afresh
+        {"*", "tickets WHERE Id=18446744073709551615 LIMIT 1"},
+        {"*", "tickets WHERE Id=-5 LIMIT 1"},
+        {"*", "tickets WHERE Id=5a LIMIT 1"},
+        {"*", "tickets WHERE Id=5.5 LIMIT 1"},
+        {"*", "tickets WHERE Id= LIMIT 1"},
+        {"*", "tickets WHERE Id=6 LIMIT 2"},
+        {"*", "tickets WHERE Id=6 LIMIT 1;"},
+        {"*", "ticketsx WHERE Id=6 LIMIT 1"},
+        {"Id", "tickets WHERE Id=6 LIMIT 1"},
+        {"*", "ticketsdetalle WHERE IdTicket=8"},
+        {"*", "ticketsdetalle WHERE IdTicket=8 OR 1=1"},
+        {"*", "ticketsdetalle WHERE IdTicket=81"},
+        {"*", "historicoalmacen WHERE Id=3 LIMIT 1"},
+        {"*", "t WHERE a=1 AND b=2"},
+        {"*", "t WHERE a=1 AND b=3"},
+        {"*", "tickets WHERE Id=42 LIMIT 1"},
+        {"*", "ticketsdetalle WHERE IdTicket=9"},
+        {"*", "tickets WHERE Id=+42 LIMIT 1"},
+    };
+    mktv5::Parametrizador recordado;
+    mktv5::ConsultaParametrizada p, nueva;
+    for (const auto& [campos, clausula] : consultas) {
+        SCOPED_TRACE(campos + " " + clausula);
+        const bool leida = mktv5::Parametriza(campos, clausula, nueva);
+        ASSERT_EQ(recordado.Lee(campos, clausula, p), leida);
+        if (!leida) continue;
+        EXPECT_EQ(p.sql, nueva.sql);
+        EXPECT_EQ(p.literales, nueva.literales);
+        EXPECT_EQ(p.tramos, nueva.tramos);
+    }
+}
+
 } // namespace
