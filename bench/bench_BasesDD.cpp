@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Medianas.h"
 #include "components/BasesDD.h"
 #include "mktv5/Componentes.h"
 #include "mktv5/ConexionMySQL.h"
@@ -201,28 +202,17 @@ double Micros(F&& f) {
     return std::chrono::duration<double, std::micro>(Reloj::now() - t0).count();
 }
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The ratio is the median of the per-turn ratios: both sides of one turn
-// share the server's momentary load, which separate medians do not cancel.
-double RazonPareada(const std::vector<double>& a, const std::vector<double>& b) {
-    std::vector<double> r(a.size());
-    for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] / b[i];
-    return Mediana(r);
-}
 
 void Informa(const char* que, const std::vector<double>& nuestro, const std::vector<double>& directo) {
-    double razon = RazonPareada(nuestro, directo);
-    std::printf("%-34s BasesDD %7.1f µs   conector %7.1f µs   razón %.3f%s\n", que, Mediana(nuestro),
-                Mediana(directo), razon, razon <= 1.15 ? "" : "   SUPERA 1,15");
+    double razon = bench::RazonPareada(nuestro, directo);
+    std::printf("%-34s BasesDD %7.1f µs   conector %7.1f µs   razón %.3f%s\n", que, bench::Mediana(nuestro),
+                bench::Mediana(directo), razon, razon <= 1.15 ? "" : "   SUPERA 1,15");
 }
 
 // Another reference for the same operation, on a line of its own.
 void InformaOtra(const char* que, const std::vector<double>& nuestro, const std::vector<double>& otra) {
-    std::printf("%-34s   %-28s %7.1f µs   razón %.3f\n", "", que, Mediana(otra), RazonPareada(nuestro, otra));
+    std::printf("%-34s   %-28s %7.1f µs   razón %.3f\n", "", que, bench::Mediana(otra),
+                bench::RazonPareada(nuestro, otra));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/EntornoBench.h"
+#include "bench/Medianas.h"
 #include "bench/PisosCopia.h"
 #include "frmPrincipal.h"
 #include "copy/CopiaVentas.h"
@@ -33,12 +34,6 @@ constexpr int LineasPorTicket = 3;
 // The target: the copy in its window costs at most this much over its floor.
 constexpr double Objetivo = 1.05;
 constexpr int RondasPrimera = 3, RondasSegunda = 5;
-
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double Segundos(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -241,18 +236,16 @@ int main(int argc, char** argv) {
         return t;
     };
     auto linea = [&](const char* que, const Tiempos& t) {
-        std::vector<double> razones;
         std::string rondas;
         for (size_t i = 0; i < t.copia.segundos.size(); ++i) {
-            razones.push_back(t.copia.segundos[i] / t.binario.segundos[i]);
             char r[64];
-            std::snprintf(r, sizeof r, " %.3f (%.2f/%.2f s)", razones.back(), t.copia.segundos[i],
-                          t.binario.segundos[i]);
+            std::snprintf(r, sizeof r, " %.3f (%.2f/%.2f s)", t.copia.segundos[i] / t.binario.segundos[i],
+                          t.copia.segundos[i], t.binario.segundos[i]);
             rondas += r;
         }
         std::printf("%s: mediana de las razones %.3f (objetivo <= %.2f); mejores tiempos: copia %.3f s, "
                     "piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n",
-                    que, Mediana(razones), Objetivo, t.copia.mejor(), t.binario.mejor(),
+                    que, bench::RazonPareada(t.copia.segundos, t.binario.segundos), Objetivo, t.copia.mejor(), t.binario.mejor(),
                     t.copia.mejor() / t.binario.mejor(), t.texto.mejor(), t.copia.mejor() / t.texto.mejor());
         std::printf("    razon por ronda (copia/piso):%s\n", rondas.c_str());
         std::printf("    tiempo de procesador de este proceso: copia %.3f s (sistema %.3f), piso %.3f s (sistema %.3f); "

@@ -20,7 +20,9 @@ const char CR = '\r';
 // range a date takes, without a format to read.
 void ConCeros(std::string& donde, int v, int ancho) {
     char b[16];
-    if (v >= 0 && v < (ancho == 2 ? 100 : 10000)) {
+    int tope = 1;  // the first number with more digits than `ancho`
+    for (int i = 0; i < ancho; ++i) tope *= 10;
+    if (v >= 0 && v < tope) {
         for (int i = ancho - 1; i >= 0; --i, v /= 10) b[i] = static_cast<char>('0' + v % 10);
         donde.append(b, static_cast<size_t>(ancho));
     } else {

@@ -730,7 +730,6 @@ TEST(BasesDD, ServidorMudoNoCuelga) {
     EXPECT_FALSE(b->UltimoFallo().Description().empty());
 }
 
-
 // New rows go to the table a clause starts with, only when it is a plain name.
 TEST_F(BasesDDPrueba, FilaNuevaSoloConUnNombreDeTablaAlPrincipio) {
     espejo.Ejecuta("CREATE TABLE t_1$ (Id INT PRIMARY KEY)");

@@ -36,8 +36,8 @@ std::vector<std::string> IdsPorTexto(MYSQL* m, const std::string& clausula) {
     return ids;
 }
 
-// Names are compared whole, word by word and then byte by byte: a byte
-// changed anywhere, or another length, is another name.
+// Names are compared in place a word at a time, the last word overlapping
+// the one before: a byte changed anywhere, or another length, is another name.
 TEST(MismosBytes, CualquierByteDistintoCuenta) {
     for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 64}) {
         const std::string a(n, 'x');
