@@ -38,6 +38,28 @@ bool ConHijos(const QWidget& w) {
     return false;
 }
 
+// The region of the pieces, in the window. Strips one above another, with
+// rows between them, are already the region's own bands: the general union
+// is most of what building one costs.
+QRegion RegionDe(const std::vector<std::pair<QRect, const QImage*>>& trozos, QPoint desplazamiento,
+                 std::vector<QRect>& rects) {
+    rects.clear();
+    bool bandas = true;
+    for (const auto& t : trozos) {
+        const QRect r = t.first.translated(desplazamiento);
+        if (r.isEmpty()) continue;
+        bandas = bandas && (rects.empty() || r.top() > rects.back().bottom() + 1);
+        rects.push_back(r);
+    }
+    QRegion region;
+    if (bandas) {
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+    } else {
+        for (const QRect& r : rects) region += r;
+    }
+    return region;
+}
+
 } // namespace
 
 bool CopiaEnVentana(QWidget& w, const std::vector<std::pair<QRect, const QImage*>>& trozos) {
@@ -48,11 +70,10 @@ bool CopiaEnVentana(QWidget& w, const std::vector<std::pair<QRect, const QImage*
         !w.testAttribute(Qt::WA_OpaquePaintEvent) || Cubierto(w) || ConHijos(w))
         return false;
     const QPoint desplazamiento = w.mapTo(ventana, QPoint());
-    QRegion region;  // in the window
-    for (const auto& [r, imagen] : trozos) {
+    for (const auto& [r, imagen] : trozos)
         if (!imagen || imagen->size() != r.size()) return false;
-        region += r.translated(desplazamiento);
-    }
+    static std::vector<QRect> rects;  // kept, so that a pass allocates nothing for them
+    const QRegion region = RegionDe(trozos, desplazamiento, rects);  // in the window
     if (region.isEmpty()) return true;
     // Right in its window and inside it, nothing clips it; deeper, its
     // parents may (regions cost more than this check).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@ namespace plataforma {
 
 namespace {
 constexpr size_t MaximoPendientes = 32;
+bool EsCifra(char c) { return c >= '0' && c <= '9'; }
 } // namespace
 
 Etiqueta::Etiqueta(QWidget* padre) : QLabel(padre) {
@@ -46,7 +48,10 @@ void Etiqueta::FijaOpaca() { setAttribute(Qt::WA_OpaquePaintEvent, PorPiezas() &
 QRect Etiqueta::Zona() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
 
 void Etiqueta::Caption(const std::string& texto) {
+    if (SoloCifras(texto)) return;
     caption_ = texto;
+    Atrasa(false);
+    rapida_ = false;
     mostrado_ = ConSaltosDeLinea(texto);
     const bool antes = !renglones_.Vacio();
     FijaOpaca();
@@ -55,20 +60,45 @@ void Etiqueta::Caption(const std::string& texto) {
         setText(mostrado_);
         return;
     }
+    rapida_ = renglones_.Cifras() == static_cast<size_t>(std::count_if(caption_.begin(), caption_.end(), EsCifra));
     if (!antes || testAttribute(Qt::WA_UpdatesDisabled)) {
         setText(mostrado_);
         return;
     }
     // QLabel keeps the text for its readers and sizes, but would repaint
     // the whole label: only the pieces that changed are repainted.
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    setText(mostrado_);
-    setAttribute(Qt::WA_UpdatesDisabled, false);
+    PonTexto();
+    AnotaCambios();
+}
+
+bool Etiqueta::SoloCifras(const std::string& texto) {
+    // A progress count: the same caption but for some digits. Only those
+    // pieces are laid out again; QLabel gets the text later (Sincroniza).
+    if (!rapida_ || texto.size() != caption_.size()) return false;
+    cifras_.clear();
+    size_t n = 0;  // digits so far
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const bool cifra = EsCifra(caption_[i]);
+        if (texto[i] != caption_[i]) {
+            if (!cifra || !EsCifra(texto[i])) return false;
+            cifras_.emplace_back(n, texto[i]);
+        }
+        n += cifra;
+    }
+    // The same caption again goes the whole way, and gives QLabel its text.
+    if (cifras_.empty() || !renglones_.CambiaCifras(cifras_, cambios_)) return false;
+    caption_ = texto;
+    Atrasa(true);
+    if (QAccessible::isActive()) Sincroniza();  // a screen reader reads the text now
+    AnotaCambios();
+    return true;
+}
+
+void Etiqueta::AnotaCambios() {
     // Repainted at the next pass of the event loop, as an update would be.
     if (cambios_.empty()) return;
     if (pendiente_.empty()) Anota();
-    const QPoint origen = Zona().topLeft();
-    for (const QRect& r : cambios_) pendiente_.push_back(r.translated(origen));
+    pendiente_.insert(pendiente_.end(), cambios_.begin(), cambios_.end());
     if (pendiente_.size() > MaximoPendientes) {  // captions without a pass between them
         QRect todo;
         for (const QRect& r : pendiente_) todo |= r;
@@ -76,8 +106,35 @@ void Etiqueta::Caption(const std::string& texto) {
     }
 }
 
+void Etiqueta::PonTexto() {
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(mostrado_);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+
+void Etiqueta::Sincroniza() {
+    if (!atrasada_) return;
+    Atrasa(false);
+    mostrado_ = ConSaltosDeLinea(caption_);
+    PonTexto();
+}
+
 void Etiqueta::Reprepara() {
-    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) renglones_.Vacia();
+    Sincroniza();
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) {
+        renglones_.Vacia();
+        rapida_ = false;
+    }
+}
+
+void Etiqueta::Atrasa(bool atrasada) {
+    if (atrasada == atrasada_) return;
+    atrasada_ = atrasada;
+    auto& a = Atrasadas();
+    if (atrasada)
+        a.push_back(this);
+    else
+        a.erase(std::remove(a.begin(), a.end(), this), a.end());
 }
 
 QColor Etiqueta::Tinta() const {
@@ -97,6 +154,7 @@ void Etiqueta::paintEvent(QPaintEvent* e) {
     if (opaca) p.fillRect(e->rect(), Fondo());
     if (!DeLasPiezas()) {
         p.end();
+        Sincroniza();
         QLabel::paintEvent(e);
         return;
     }
@@ -109,6 +167,7 @@ bool Etiqueta::event(QEvent* e) {
     if (e->type() != PintaAhora()) return QLabel::event(e);
     avisada_ = false;
     Pinta();
+    Sincroniza();  // the loop is idle: the text's readers see the caption
     return true;
 }
 
@@ -117,8 +176,10 @@ void Etiqueta::Pinta() {
     // A caption set while painting waits for the next pass.
     pintando_.swap(pendiente_);
     if (!pintando_.empty() && !Copia(pintando_)) {
+        if (!DeLasPiezas()) rapida_ = false;  // QLabel draws it now
+        const QPoint origen = Zona().topLeft();
         QRegion cambios;
-        for (const QRect& r : pintando_) cambios += r;
+        for (const QRect& r : pintando_) cambios += r.translated(origen);
         repaint(cambios);
     }
     pintando_.clear();
@@ -127,6 +188,11 @@ void Etiqueta::Pinta() {
 // No event is posted for a caption: a pass finds the label in this list,
 // without waking the loop through the system.
 std::vector<Etiqueta*>& Etiqueta::Pendientes() {
+    static std::vector<Etiqueta*> etiquetas;
+    return etiquetas;
+}
+
+std::vector<Etiqueta*>& Etiqueta::Atrasadas() {
     static std::vector<Etiqueta*> etiquetas;
     return etiquetas;
 }
@@ -146,7 +212,10 @@ void Etiqueta::Olvida() {
     p.erase(std::remove(p.begin(), p.end(), this), p.end());
 }
 
-Etiqueta::~Etiqueta() { Olvida(); }
+Etiqueta::~Etiqueta() {
+    Olvida();
+    Atrasa(false);
+}
 
 void Etiqueta::PintaPendientes() {
     // A repaint may run code that sets another caption: one at a time.
@@ -156,11 +225,13 @@ void Etiqueta::PintaPendientes() {
 void Etiqueta::AvisaPendientes() {
     // Not painted inside the dispatcher's signal: a posted event wakes the
     // loop, which repaints at its next pass as for any other event.
-    for (Etiqueta* e : Pendientes())
-        if (!e->avisada_) {
-            e->avisada_ = true;
-            QCoreApplication::postEvent(e, new QEvent(PintaAhora()));
-        }
+    // Labels whose QLabel text is behind get theirs then too.
+    for (const auto* lista : {&Pendientes(), &Atrasadas()})
+        for (Etiqueta* e : *lista)
+            if (!e->avisada_) {
+                e->avisada_ = true;
+                QCoreApplication::postEvent(e, new QEvent(PintaAhora()));
+            }
 }
 
 bool Etiqueta::Copia(const std::vector<QRect>& cambios) {
@@ -170,7 +241,7 @@ bool Etiqueta::Copia(const std::vector<QRect>& cambios) {
     renglones_.EmpiezaEstampas(Tinta(), Fondo(), formato_);
     trozos_.clear();
     for (const QRect& cambio : cambios) {
-        const QRect r = cambio & rect();  // as a paint event would be clipped
+        const QRect r = cambio.translated(origen) & rect();  // as a paint event would be clipped
         if (r.isEmpty()) continue;
         // Where strips overlap, each image holds all that is drawn there.
         const QImage& estampa = renglones_.Estampa(r.translated(-origen));

@@ -47,10 +47,17 @@ private:
     // The changed strips are repainted at the next pass, by copying kept
     // pixels into the window when it can.
     bool Copia(const std::vector<QRect>& cambios);
+    // Only digits changed, each in place: laid out without QLabel.
+    bool SoloCifras(const std::string& texto);
+    void AnotaCambios();
+    void PonTexto();  // gives QLabel the caption shown, without a repaint
+    void Sincroniza();  // the same, after captions that skipped it
+    void Atrasa(bool atrasada);
     void Pinta();
     void Anota();
     void Olvida();
     static std::vector<Etiqueta*>& Pendientes();
+    static std::vector<Etiqueta*>& Atrasadas();
     static void AvisaPendientes();
     static QEvent::Type PintaAhora();
     void Reprepara();
@@ -58,7 +65,10 @@ private:
     std::string caption_;
     QString mostrado_;
     Renglones renglones_;
-    std::vector<QRect> cambios_, pendiente_, pintando_;
+    std::vector<QRect> cambios_, pendiente_, pintando_;  // from the text's origin
+    std::vector<std::pair<size_t, char>> cifras_;
+    bool rapida_ = false;  // laid out by pieces, a digit of the caption each digit's piece
+    bool atrasada_ = false;  // QLabel's text is an earlier caption's
     bool avisada_ = false;  // a repaint is posted for it
     QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted
     std::vector<std::pair<QRect, const QImage*>> trozos_;

@@ -26,6 +26,12 @@ void Anade(std::string& clave, const T& valor) {
 }
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// As QRect::intersects, in line: it runs for every piece of every lookup.
+bool Cruzan(const QRect& a, const QRect& b) {
+    return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 && a.x() < b.x() + b.width() &&
+           b.x() < a.x() + a.width() && a.y() < b.y() + b.height() && b.y() < a.y() + a.height();
+}
 } // namespace
 
 void Renglones::CambiaFuente(const QFont& fuente) {
@@ -66,6 +72,8 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
 void Renglones::Vacia() {
     renglones_.clear();
     anteriores_.clear();
+    lugares_.clear();
+    extensiones_.clear();
 }
 
 bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, std::vector<QRect>& cambios) {
@@ -75,6 +83,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
         todo = true;
     }
     std::swap(renglones_, anteriores_);
+    lugares_.clear();
     size_t n = 0;
     bool cabe = true;
     const QStringView todoElTexto(texto);
@@ -93,6 +102,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
                 const Pieza*& d = digitos_[linea[i].unicode() - u'0'];
                 if (!d) d = PiezaDe(linea.mid(i, 1));
                 p = d;
+                lugares_.emplace_back(n - 1, r.size());
             } else {
                 while (j < linea.size() && !EsDigito(linea[j])) ++j;
                 // The words of a caption come back where they were: no search.
@@ -125,6 +135,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
         arriba_[i] = static_cast<int>(alto);
         alto += altoExacto_;
     }
+    extensiones_.assign(renglones_.size(), QRect());
     for (size_t i = 0; i < renglones_.size(); ++i)
         for (size_t k = 0; k < renglones_[i].size(); ++k) {
             Trozo& t = renglones_[i][k];
@@ -134,6 +145,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
             t.franja = antes && antes->pieza == t.pieza && antes->x == t.x
                            ? antes->franja
                            : Franja(t.pieza->tinta.translated(t.x, arriba_[i]));
+            extensiones_[i] |= t.franja;
         }
 
     cambios.clear();
@@ -169,6 +181,42 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
     return true;
 }
 
+bool Renglones::CambiaCifras(const std::vector<std::pair<size_t, char>>& cifras, std::vector<QRect>& cambios) {
+    for (const auto& [n, c] : cifras) {
+        if (n >= lugares_.size() || c < '0' || c > '9') return false;
+        const Pieza*& d = digitos_[static_cast<size_t>(c - '0')];
+        if (!d) {
+            const QChar q(c);
+            d = PiezaDe(QStringView(&q, 1));
+        }
+        const auto [i, k] = lugares_[n];
+        if (d->ancho != renglones_[i][k].pieza->ancho) return false;
+    }
+    // As Prepara does: each run of changed pieces of a line in one strip,
+    // over the old digits' ink and the new ones'.
+    cambios.clear();
+    QRectF tinta;
+    size_t linea = 0, siguiente = 0;
+    for (const auto& [n, c] : cifras) {
+        const auto [i, k] = lugares_[n];
+        if ((i != linea || k != siguiente) && !tinta.isNull()) {
+            cambios.push_back(Franja(tinta));
+            tinta = QRectF();
+        }
+        Trozo& t = renglones_[i][k];
+        const Pieza* nueva = digitos_[static_cast<size_t>(c - '0')];
+        tinta |= nueva->tinta.translated(t.x, arriba_[i]);
+        tinta |= t.pieza->tinta.translated(t.x, arriba_[i]);
+        t.pieza = nueva;
+        t.franja = Franja(nueva->tinta.translated(t.x, arriba_[i]));
+        extensiones_[i] |= t.franja;
+        linea = i;
+        siguiente = k + 1;
+    }
+    if (!tinta.isNull()) cambios.push_back(Franja(tinta));
+    return true;
+}
+
 QRect Renglones::Franja(const QRectF& tinta) {
     if (tinta.isNull()) return {};
     const int x0 = static_cast<int>(std::floor(tinta.left())) - MargenTinta;
@@ -180,10 +228,12 @@ QRect Renglones::Franja(const QRectF& tinta) {
 
 template <class F>
 void Renglones::PiezasEn(const QRect& rect, F&& f) const {
-    // A glyph may reach past its line: every line is looked at.
+    // A glyph may reach past its line: every line whose strips reach the
+    // rectangle is looked at.
     for (size_t i = 0; i < renglones_.size(); ++i)
-        for (const Trozo& t : renglones_[i])
-            if (rect.intersects(t.franja)) f(t, arriba_[i]);
+        if (Cruzan(rect, extensiones_[i]))
+            for (const Trozo& t : renglones_[i])
+                if (Cruzan(rect, t.franja)) f(t, arriba_[i]);
 }
 
 void Renglones::Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const {

@@ -36,6 +36,14 @@ public:
     bool Prepara(const QString& texto, const QFont& fuente, int ancho, std::vector<QRect>& cambios);
     void Vacia();
     bool Vacio() const { return renglones_.empty(); }
+    // How many digits the text laid out has.
+    size_t Cifras() const { return lugares_.size(); }
+    // The same text with some digits replaced, each given as its ordinal
+    // among the text's digits (ascending) and its new digit: only those
+    // pieces are laid out again, and `cambios` gets what Prepara would.
+    // False, with nothing changed, when a new digit is not as wide as the
+    // old one (the pieces after it would move): then Prepara is needed.
+    bool CambiaCifras(const std::vector<std::pair<size_t, char>>& cifras, std::vector<QRect>& cambios);
 
     // Draws the lines from `origen`, skipping pieces outside `zona`.
     void Dibuja(QPainter& p, QPoint origen, const QRegion& zona) const;
@@ -75,7 +83,9 @@ private:
     std::map<QString, Pieza, std::less<>> piezas_;
     std::array<const Pieza*, 10> digitos_{};  // the ten digits, found without a search
     std::vector<Renglon> renglones_, anteriores_;
+    std::vector<QRect> extensiones_;  // all the strips of each line
     std::vector<int> arriba_;  // each line's top, as the platform's text layout places it
+    std::vector<std::pair<size_t, size_t>> lugares_;  // each digit's line and piece, in the text's order
     qreal interlinea_ = 0;
     qreal altoExacto_ = 0;
 

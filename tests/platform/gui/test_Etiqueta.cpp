@@ -32,9 +32,9 @@ struct Gemelas {
     QLabel* comun = new QLabel(&ventana);
     QImage antes;
 
-    Gemelas() {
-        QFont fuente(QStringLiteral("MS Sans Serif"));
-        fuente.setPointSizeF(9.75);
+    explicit Gemelas(const QString& familia = QStringLiteral("MS Sans Serif"), qreal puntos = 9.75) {
+        QFont fuente(familia);
+        fuente.setPointSizeF(puntos);
         ventana.setFont(fuente);
         ventana.setFixedSize(409, 200);
         etiqueta->setGeometry(32, 20, 345, 57);
@@ -77,7 +77,8 @@ struct Gemelas {
 };
 
 // Caption after caption: the same as a plain QLabel shows, whether the new
-// caption repainted a few digits (also several apart on one line), whole
+// caption repainted a few digits (also several apart on one line, a carry
+// through several, a wide digit where a narrow one was), whole
 // lines, more or fewer lines, or a line too wide for the label; also when a
 // caption comes back (its pixels kept from before), when only the event
 // loop shows it, after many captions
@@ -95,6 +96,10 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
             "Ticket 100124\rFecha: 05/mar/2010\r4 de 120",
             "Ticket 100125\rFecha: 06/mar/2010\r5 de 120",
             "Ticket 100126\rFecha: 07/mar/2011\r6 de 121",
+            "Ticket 100128\rFecha: 07/mar/2011\r8 de 121",
+            "Ticket 100121\rFecha: 07/mar/2011\r1 de 121",
+            "Ticket 100199\rFecha: 07/mar/2011\r9 de 121",
+            "Ticket 100200\rFecha: 17/mar/2011\r1 de 191",
             "Ticket 99\rFecha: 16/abr/2011\r99 de 120",
             "Ticket 100\rFecha: 16/abr/2011\r100 de 120",
             "Ticket 7\rx",
@@ -122,6 +127,36 @@ TEST(EtiquetaPrueba, CadaLeyendaSeVeEnSuPasadaComoEnUnaEtiquetaComun) {
         g.Compara(leyendas[1]);
         g.Compara(leyendas[0]);
     }
+}
+
+// In a font whose digits' ink differs in width, a wide digit followed by a
+// narrow one in its place leaves none of its pixels behind.
+TEST(EtiquetaPrueba, UnaCifraAnchaNoDejaRastroBajoUnaEstrecha) {
+    Gemelas g(QStringLiteral("DejaVu Serif"), 20);
+    g.Muestra();
+    for (const char* leyenda : {"Ticket 40\r4 de 9", "Ticket 11\r1 de 9", "Ticket 41\r4 de 9", "Ticket 14\r1 de 9"})
+        g.Compara(leyenda);
+}
+
+// A count repainted by its digits alone still gives QLabel its text: once
+// the loop idles, and before QLabel itself draws it (here, right-aligned).
+TEST(EtiquetaPrueba, ElTextoDeQLabelAlcanzaALaLeyenda) {
+    Gemelas g;
+    g.Muestra();
+    g.Compara("Ticket 1\rFecha: 31/dic/2010\r1 de 20");
+    g.Compara("Ticket 2\rFecha: 31/dic/2010\r2 de 20");
+    EXPECT_EQ(g.etiqueta->Caption(), "Ticket 2\rFecha: 31/dic/2010\r2 de 20");
+    g.Compara("Ticket 3\rFecha: 31/dic/2010\r3 de 20", true);
+    EXPECT_EQ(g.etiqueta->text().toStdString(), "Ticket 3\nFecha: 31/dic/2010\n3 de 20");
+
+    g.Compara("Ticket 4\rFecha: 31/dic/2010\r4 de 20");
+    g.etiqueta->Caption("Ticket 5\rFecha: 31/dic/2010\r5 de 20");
+    g.comun->setText(QStringLiteral("Ticket 5\nFecha: 31/dic/2010\n5 de 20"));
+    for (QLabel* l : {static_cast<QLabel*>(g.etiqueta), g.comun}) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    plataforma::DoEvents();
+    const QImage pantalla = g.ventana.screen()->grabWindow(g.ventana.winId()).toImage();
+    EXPECT_TRUE(pantalla.copy(g.etiqueta->geometry()) == pantalla.copy(g.comun->geometry()));
+    EXPECT_EQ(g.etiqueta->text().toStdString(), "Ticket 5\nFecha: 31/dic/2010\n5 de 20");
 }
 
 // A widget lying over the label (a sibling, or a child of its own) stays
