@@ -25,6 +25,9 @@ bool EsCifra(char c) { return c >= '0' && c <= '9'; }
 Etiqueta::Etiqueta(QWidget* padre) : QLabel(padre) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // No desktop has a safe area; asking for it is most of what finding the
+    // text's place costs, and that is asked at every pass.
+    setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
 }
 
 bool Etiqueta::PorPiezas() const {
@@ -57,17 +60,17 @@ void Etiqueta::Caption(const std::string& texto) {
     FijaOpaca();
     if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) {
         renglones_.Vacia();
-        setText(mostrado_);
+        PonTexto(true);
         return;
     }
     rapida_ = renglones_.Cifras() == static_cast<size_t>(std::count_if(caption_.begin(), caption_.end(), EsCifra));
     if (!antes || testAttribute(Qt::WA_UpdatesDisabled)) {
-        setText(mostrado_);
+        PonTexto(true);
         return;
     }
     // QLabel keeps the text for its readers and sizes, but would repaint
     // the whole label: only the pieces that changed are repainted.
-    PonTexto();
+    PonTexto(false);
     AnotaCambios();
 }
 
@@ -106,17 +109,18 @@ void Etiqueta::AnotaCambios() {
     }
 }
 
-void Etiqueta::PonTexto() {
-    setAttribute(Qt::WA_UpdatesDisabled, true);
+void Etiqueta::PonTexto(bool repinta) {
+    if (!repinta) setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(mostrado_);
-    setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!repinta) setAttribute(Qt::WA_UpdatesDisabled, false);
+    mostrado_ = text();  // the same text kept QLabel's own: share that one
 }
 
 void Etiqueta::Sincroniza() {
     if (!atrasada_) return;
     Atrasa(false);
     mostrado_ = ConSaltosDeLinea(caption_);
-    PonTexto();
+    PonTexto(false);
 }
 
 void Etiqueta::Reprepara() {
@@ -145,7 +149,11 @@ QColor Etiqueta::Tinta() const {
 
 QColor Etiqueta::Fondo() const { return parentWidget()->palette().color(QPalette::Window); }
 
-bool Etiqueta::DeLasPiezas() const { return !renglones_.Vacio() && PorPiezas() && text() == mostrado_; }
+// QLabel holds the very text given to it (shared, not copied), unless
+// something else gave it another: then QLabel draws that.
+bool Etiqueta::DeLasPiezas() const {
+    return !renglones_.Vacio() && PorPiezas() && text().constData() == mostrado_.constData();
+}
 
 void Etiqueta::paintEvent(QPaintEvent* e) {
     QPainter p(this);

@@ -50,7 +50,7 @@ private:
     // Only digits changed, each in place: laid out without QLabel.
     bool SoloCifras(const std::string& texto);
     void AnotaCambios();
-    void PonTexto();  // gives QLabel the caption shown, without a repaint
+    void PonTexto(bool repinta);  // gives QLabel the caption shown; repainting it all, or not
     void Sincroniza();  // the same, after captions that skipped it
     void Atrasa(bool atrasada);
     void Pinta();
