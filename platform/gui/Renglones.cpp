@@ -20,10 +20,6 @@ constexpr int MargenTinta = 1;
 constexpr size_t MaximoEstampas = 2048;
 constexpr int AreaMaximaEstampa = 64 * 64;
 
-template <class T>
-void Anade(std::string& clave, const T& valor) {
-    clave.append(reinterpret_cast<const char*>(&valor), sizeof valor);
-}
 
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -63,6 +59,7 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
         if (!ajustada.isEmpty())
             p.tinta = QRectF(QPointF(ancha.left(), fm.ascent() + ajustada.top()),
                              QPointF(ancha.right(), fm.ascent() + ajustada.bottom()));
+        p.numero = static_cast<uint32_t>(piezas_.size());
         it = piezas_.emplace(t, std::move(p)).first;
         it->second.clave = &it->first;
     }
@@ -256,13 +253,11 @@ void Renglones::EmpiezaEstampas(QColor tinta, QColor fondo, QImage::Format forma
 const QImage& Renglones::Estampa(const QRect& rect) {
     static const QImage ninguna;
     if (rect.width() * rect.height() > AreaMaximaEstampa) return ninguna;
-    clave_.clear();
-    Anade(clave_, rect);
-    PiezasEn(rect, [&](const Trozo& t, int y) {
-        Anade(clave_, t.pieza);
-        Anade(clave_, t.x);
-        Anade(clave_, y);
-    });
+    clave_.rect = rect;
+    clave_.piezas = 0;
+    bool cabe = true;
+    PiezasEn(rect, [&](const Trozo& t, int y) { cabe = cabe && clave_.Anade(t.pieza->numero, t.x, y); });
+    if (!cabe) return ninguna;
     auto it = estampas_.find(clave_);
     if (it != estampas_.end()) return it->second;
 

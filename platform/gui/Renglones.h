@@ -13,10 +13,11 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/gui/ClaveEstampa.h"
 
 class QPainter;
 
@@ -63,6 +64,7 @@ private:
         qreal ancho = 0;
         QRectF tinta;  // where its ink lies, from its top left
         const QString* clave = nullptr;  // its text, as the store keys it
+        uint32_t numero = 0;  // its own among the font's pieces, for the kept images' keys
     };
     struct Trozo {
         const Pieza* pieza;
@@ -90,8 +92,8 @@ private:
     qreal altoExacto_ = 0;
 
     // Keyed by the rectangle and the pieces in it, with their places.
-    std::unordered_map<std::string, QImage> estampas_;
-    std::string clave_;  // kept, so a lookup allocates nothing
+    std::unordered_map<ClaveEstampa, QImage, HashClaveEstampa> estampas_;
+    ClaveEstampa clave_;
     QColor tintaEstampas_, fondoEstampas_;
     QImage::Format formatoEstampas_ = QImage::Format_Invalid;
 };

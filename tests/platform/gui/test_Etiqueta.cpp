@@ -3,11 +3,13 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/gui/Interfaz.h"
+#include "platform/gui/Renglones.h"
 #include "tests/apoyo/Ventanas.h"
 
 namespace {
@@ -157,6 +159,35 @@ TEST(EtiquetaPrueba, ElTextoDeQLabelAlcanzaALaLeyenda) {
     const QImage pantalla = g.ventana.screen()->grabWindow(g.ventana.winId()).toImage();
     EXPECT_TRUE(pantalla.copy(g.etiqueta->geometry()) == pantalla.copy(g.comun->geometry()));
     EXPECT_EQ(g.etiqueta->text().toStdString(), "Ticket 5\nFecha: 31/dic/2010\n5 de 20");
+}
+
+// A kept image is the pixels of its rectangle as the whole caption draws
+// them: rectangles of one size over the same pieces, a pixel apart, each
+// get their own.
+TEST(EtiquetaPrueba, CadaEstampaEsSuRectanguloDelDibujo) {
+    QFont fuente(QStringLiteral("DejaVu Serif"));
+    fuente.setPointSizeF(20);
+    plataforma::Renglones r;
+    std::vector<QRect> cambios;
+    ASSERT_TRUE(r.Prepara(QStringLiteral("1234 de 56\n78"), fuente, 400, cambios));
+    const QColor tinta(Qt::black), fondo(255, 255, 224);
+    const QPoint origen(10, 10);
+    QImage todo(420, 120, QImage::Format_RGB32);
+    todo.fill(fondo);
+    {
+        QPainter p(&todo);
+        p.setFont(fuente);
+        p.setPen(tinta);
+        r.Dibuja(p, origen, QRegion(todo.rect()));
+    }
+    r.EmpiezaEstampas(tinta, fondo, QImage::Format_RGB32);
+    for (const QRect& rect : {QRect(0, 0, 12, 24), QRect(1, 0, 12, 24), QRect(2, 0, 12, 24), QRect(1, 1, 12, 24),
+                              QRect(14, 20, 12, 24), QRect(15, 20, 12, 24), QRect(0, 0, 12, 24)}) {
+        SCOPED_TRACE(rect.x() * 100 + rect.y());
+        const QImage& estampa = r.Estampa(rect);
+        ASSERT_FALSE(estampa.isNull());
+        EXPECT_TRUE(estampa == todo.copy(rect.translated(origen)));
+    }
 }
 
 // A widget lying over the label (a sibling, or a child of its own) stays
