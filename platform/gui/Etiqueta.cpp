@@ -206,11 +206,14 @@ std::vector<Etiqueta*>& Etiqueta::Atrasadas() {
 }
 
 void Etiqueta::Anota() {
+    // Hooked once for each dispatcher: a new one comes only after the old
+    // one is gone (a new application object).
     static QPointer<QAbstractEventDispatcher> enganchado;
-    QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance();
-    if (despachador && despachador != enganchado) {
-        QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock, &AvisaPendientes);
-        enganchado = despachador;
+    if (!enganchado) {
+        if (QAbstractEventDispatcher* despachador = QAbstractEventDispatcher::instance()) {
+            QObject::connect(despachador, &QAbstractEventDispatcher::aboutToBlock, &AvisaPendientes);
+            enganchado = despachador;
+        }
     }
     Pendientes().push_back(this);
 }
