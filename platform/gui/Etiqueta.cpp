@@ -54,7 +54,6 @@ void Etiqueta::Caption(const std::string& texto) {
     if (SoloCifras(texto)) return;
     caption_ = texto;
     Atrasa(false);
-    rapida_ = false;
     mostrado_ = ConSaltosDeLinea(texto);
     const bool antes = !renglones_.Vacio();
     FijaOpaca();
@@ -63,7 +62,6 @@ void Etiqueta::Caption(const std::string& texto) {
         PonTexto(true);
         return;
     }
-    rapida_ = renglones_.Cifras() == static_cast<size_t>(std::count_if(caption_.begin(), caption_.end(), EsCifra));
     if (!antes || testAttribute(Qt::WA_UpdatesDisabled)) {
         PonTexto(true);
         return;
@@ -77,7 +75,7 @@ void Etiqueta::Caption(const std::string& texto) {
 bool Etiqueta::SoloCifras(const std::string& texto) {
     // A progress count: the same caption but for some digits. Only those
     // pieces are laid out again; QLabel gets the text later (Sincroniza).
-    if (!rapida_ || texto.size() != caption_.size()) return false;
+    if (renglones_.Vacio() || texto.size() != caption_.size()) return false;
     cifras_.clear();
     size_t n = 0;  // digits so far
     for (size_t i = 0; i < texto.size(); ++i) {
@@ -88,8 +86,9 @@ bool Etiqueta::SoloCifras(const std::string& texto) {
         }
         n += cifra;
     }
-    // The same caption again goes the whole way, and gives QLabel its text.
-    if (cifras_.empty() || !renglones_.CambiaCifras(cifras_, cambios_)) return false;
+    // Each digit of the caption must be a digit's piece; the same caption
+    // again goes the whole way, and gives QLabel its text.
+    if (n != renglones_.Cifras() || cifras_.empty() || !renglones_.CambiaCifras(cifras_, cambios_)) return false;
     caption_ = texto;
     Atrasa(true);
     if (QAccessible::isActive()) Sincroniza();  // a screen reader reads the text now
@@ -125,10 +124,7 @@ void Etiqueta::Sincroniza() {
 
 void Etiqueta::Reprepara() {
     Sincroniza();
-    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) {
-        renglones_.Vacia();
-        rapida_ = false;
-    }
+    if (!PorPiezas() || !renglones_.Prepara(mostrado_, font(), Zona().width(), cambios_)) renglones_.Vacia();
 }
 
 void Etiqueta::Atrasa(bool atrasada) {
@@ -184,7 +180,7 @@ void Etiqueta::Pinta() {
     // A caption set while painting waits for the next pass.
     pintando_.swap(pendiente_);
     if (!pintando_.empty() && !Copia(pintando_)) {
-        if (!DeLasPiezas()) rapida_ = false;  // QLabel draws it now
+        if (!DeLasPiezas()) renglones_.Vacia();  // QLabel draws it now, and the next captions
         const QPoint origen = Zona().topLeft();
         QRegion cambios;
         for (const QRect& r : pintando_) cambios += r.translated(origen);

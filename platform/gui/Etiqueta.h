@@ -67,7 +67,6 @@ private:
     Renglones renglones_;
     std::vector<QRect> cambios_, pendiente_, pintando_;  // from the text's origin
     std::vector<std::pair<size_t, char>> cifras_;
-    bool rapida_ = false;  // laid out by pieces, a digit of the caption each digit's piece
     bool atrasada_ = false;  // QLabel's text is an earlier caption's
     bool avisada_ = false;  // a repaint is posted for it
     QImage::Format formato_ = QImage::Format_Invalid;  // of the window's pixels, as last painted

@@ -20,7 +20,6 @@ constexpr int MargenTinta = 1;
 constexpr size_t MaximoEstampas = 2048;
 constexpr int AreaMaximaEstampa = 64 * 64;
 
-
 bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // As QRect::intersects, in line: it runs for every piece of every lookup.
@@ -66,6 +65,12 @@ const Renglones::Pieza* Renglones::PiezaDe(QStringView texto) {
     return &it->second;
 }
 
+const Renglones::Pieza* Renglones::Cifra(QChar c) {
+    const Pieza*& d = digitos_[c.unicode() - u'0'];
+    if (!d) d = PiezaDe(QStringView(&c, 1));
+    return d;
+}
+
 void Renglones::Vacia() {
     renglones_.clear();
     anteriores_.clear();
@@ -96,9 +101,7 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
             qsizetype j = i + 1;
             const Pieza* p;
             if (EsDigito(linea[i])) {
-                const Pieza*& d = digitos_[linea[i].unicode() - u'0'];
-                if (!d) d = PiezaDe(linea.mid(i, 1));
-                p = d;
+                p = Cifra(linea[i]);
                 lugares_.emplace_back(n - 1, r.size());
             } else {
                 while (j < linea.size() && !EsDigito(linea[j])) ++j;
@@ -181,13 +184,8 @@ bool Renglones::Prepara(const QString& texto, const QFont& fuente, int ancho, st
 bool Renglones::CambiaCifras(const std::vector<std::pair<size_t, char>>& cifras, std::vector<QRect>& cambios) {
     for (const auto& [n, c] : cifras) {
         if (n >= lugares_.size() || c < '0' || c > '9') return false;
-        const Pieza*& d = digitos_[static_cast<size_t>(c - '0')];
-        if (!d) {
-            const QChar q(c);
-            d = PiezaDe(QStringView(&q, 1));
-        }
         const auto [i, k] = lugares_[n];
-        if (d->ancho != renglones_[i][k].pieza->ancho) return false;
+        if (Cifra(QChar(c))->ancho != renglones_[i][k].pieza->ancho) return false;
     }
     // As Prepara does: each run of changed pieces of a line in one strip,
     // over the old digits' ink and the new ones'.
@@ -201,7 +199,7 @@ bool Renglones::CambiaCifras(const std::vector<std::pair<size_t, char>>& cifras,
             tinta = QRectF();
         }
         Trozo& t = renglones_[i][k];
-        const Pieza* nueva = digitos_[static_cast<size_t>(c - '0')];
+        const Pieza* nueva = Cifra(QChar(c));
         tinta |= nueva->tinta.translated(t.x, arriba_[i]);
         tinta |= t.pieza->tinta.translated(t.x, arriba_[i]);
         t.pieza = nueva;

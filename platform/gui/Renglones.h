@@ -74,6 +74,7 @@ private:
     using Renglon = std::vector<Trozo>;
 
     const Pieza* PiezaDe(QStringView texto);
+    const Pieza* Cifra(QChar c);  // of a digit, '0' to '9'
     void CambiaFuente(const QFont& fuente);
     // The pixels of some ink, with room for antialiasing.
     static QRect Franja(const QRectF& tinta);
