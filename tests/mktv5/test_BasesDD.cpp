@@ -391,7 +391,7 @@ TEST_F(BasesDDPrueba, CadaFilaSeCopiaPorSusColumnasAunqueLasAnterioresFueranOtra
     struct Paso {
         std::string fuente, destino;
         std::string rechazo;  // what every row's refusal says; empty: copied
-        std::string antes;    // run on the mirror first
+        std::string antes = {};  // run on the mirror first
     };
     const Paso pasos[] = {
         {"t1", "m", ""},
