@@ -191,6 +191,15 @@ int main(int argc, char** argv) {
     auto vacia = [](BaseTemporal& b) {
         b.Ejecuta("TRUNCATE tickets; TRUNCATE ticketsdetalle; TRUNCATE historicoalmacen");
     };
+    // The first run of each kind finds the server still turning to it, and
+    // the copy went first there (the first round of first runs came out
+    // about 0.05 above the others): an untimed run of the floor takes that
+    // turn, and the copy's own first-time costs stay in its first round.
+    auto calienta = [&] {
+        reposa();
+        binario();
+    };
+    calienta();
     for (int i = 0; i < RondasPrimera; ++i) {  // into empty mirrors
         for (auto* b : {&espejoCopia, &espejoBinario, &espejoTexto}) vacia(*b);
         if (i % 2) mide(primera.binario, binario);
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
         if (i == 0) mide(primera.texto, texto);
     }
     const long picoPrimera = PicoKB();
+    calienta();
     for (int i = 0; i < RondasSegunda; ++i) {  // the same range again: nothing to insert
         if (i % 2) mide(segunda.binario, binario);
         mide(segunda.copia, copia);
