@@ -33,7 +33,10 @@ int Tickets = 10000;  // a first argument changes it, for quick looks
 constexpr int LineasPorTicket = 3;
 // The target: the copy in its window costs at most this much over its floor.
 constexpr double Objetivo = 1.05;
-constexpr int RondasPrimera = 3, RondasSegunda = 5;
+// Single rounds on a shared machine scatter by about +-0.1: the median of
+// three moved by more than the margin from one run of the bench to the next.
+// A second argument changes both, for quick looks.
+int RondasPrimera = 9, RondasSegunda = 9;
 
 double Segundos(const std::function<void()>& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -80,6 +83,7 @@ private:
 int main(int argc, char** argv) {
     bench::Aplicacion aplicacion(argc, argv);
     if (argc > 1) Tickets = std::max(1, std::atoi(argv[1]));
+    if (argc > 2) RondasPrimera = RondasSegunda = std::max(1, std::atoi(argv[2]));
 
     // The main window as the start-up leaves it, shown, the year 2010 typed
     // in; the copy runs as the Proceed command runs it, the window disabled.
@@ -253,10 +257,13 @@ int main(int argc, char** argv) {
                           t.copia.segundos[i], t.binario.segundos[i]);
             rondas += r;
         }
-        std::printf("%s: mediana de las razones %.3f (objetivo <= %.2f); mejores tiempos: copia %.3f s, "
-                    "piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n",
-                    que, bench::RazonPareada(t.copia.segundos, t.binario.segundos), Objetivo, t.copia.mejor(), t.binario.mejor(),
-                    t.copia.mejor() / t.binario.mejor(), t.texto.mejor(), t.copia.mejor() / t.texto.mejor());
+        const auto razones = bench::Razones(t.copia.segundos, t.binario.segundos);
+        const auto cuartiles = bench::CuartilesDe(razones);
+        std::printf("%s: mediana de las razones %.3f (objetivo <= %.2f; cuartiles %.3f a %.3f); mejores tiempos: "
+                    "copia %.3f s, piso %.3f s, razon %.3f   (protocolo de texto %.3f s, razon %.3f)\n",
+                    que, bench::Mediana(razones), Objetivo, cuartiles.bajo, cuartiles.alto, t.copia.mejor(),
+                    t.binario.mejor(), t.copia.mejor() / t.binario.mejor(), t.texto.mejor(),
+                    t.copia.mejor() / t.texto.mejor());
         std::printf("    razon por ronda (copia/piso):%s\n", rondas.c_str());
         std::printf("    tiempo de procesador de este proceso: copia %.3f s (sistema %.3f), piso %.3f s (sistema %.3f); "
                     "%.1f us por ticket de mas (sistema %.1f)\n",
