@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 class frmPrincipal;
 
@@ -32,5 +33,25 @@ Procesador CpuSegundos();
 
 // Peak resident memory of the process so far, in KB.
 long PicoKB();
+
+// This thread on one core and the local server's threads (process `pid`)
+// on the others, until the object goes; then both get their cores back.
+// Left to the scheduler, a server thread woken on the client's core takes
+// the client's caches, as often or as seldom as the machine's load makes
+// it happen. Where it cannot be done, nothing is changed.
+class NucleosAparte {
+public:
+    explicit NucleosAparte(long pid);
+    ~NucleosAparte();
+    NucleosAparte(const NucleosAparte&) = delete;
+    NucleosAparte& operator=(const NucleosAparte&) = delete;
+    // What was done, for the report.
+    const std::string& Descripcion() const { return descripcion_; }
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> datos_;
+    std::string descripcion_;
+};
 
 } // namespace bench

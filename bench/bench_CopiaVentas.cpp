@@ -2,7 +2,9 @@
 // lines, copied into an empty mirror and then copied again, each run timed
 // beside the same statements sent one by one through plain connector calls
 // (binary protocol, as exact values need; the text protocol shown beside),
-// in rounds that alternate the two, each run from a server at rest.
+// in rounds that alternate the two, each run from a server at rest, the
+// bench on a core of its own and the server on the others (--juntos leaves
+// the cores to the scheduler).
 // Needs the private server (scripts/servidor-mariadb start DIR; . DIR/entorno).
 // The Windows build runs it under Wine: bench/copia-windows [TICKETS].
 #include <algorithm>
@@ -29,13 +31,13 @@ using bench::PicoKB;
 
 namespace {
 
-int Tickets = 10000;  // a first argument changes it, for quick looks
+int Tickets = 10000;  // a first number as argument changes it, for quick looks
 constexpr int LineasPorTicket = 3;
 // The target: the copy in its window costs at most this much over its floor.
 constexpr double Objetivo = 1.05;
 // Single rounds on a shared machine scatter by about +-0.1: the median of
 // three moved by more than the margin from one run of the bench to the next.
-// A second argument changes both, for quick looks.
+// A second number changes both, for quick looks.
 int RondasPrimera = 9, RondasSegunda = 9;
 
 double Segundos(const std::function<void()>& f) {
@@ -82,8 +84,15 @@ private:
 
 int main(int argc, char** argv) {
     bench::Aplicacion aplicacion(argc, argv);
-    if (argc > 1) Tickets = std::max(1, std::atoi(argv[1]));
-    if (argc > 2) RondasPrimera = RondasSegunda = std::max(1, std::atoi(argv[2]));
+    bool juntos = false;  // --juntos: the cores as the scheduler gives them
+    for (int i = 1, n = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--juntos")
+            juntos = true;
+        else if (n++ == 0)
+            Tickets = std::max(1, std::atoi(argv[i]));
+        else
+            RondasPrimera = RondasSegunda = std::max(1, std::atoi(argv[i]));
+    }
 
     // The main window as the start-up leaves it, shown, the year 2010 typed
     // in; the copy runs as the Proceed command runs it, the window disabled.
@@ -157,6 +166,15 @@ int main(int argc, char** argv) {
     };
     // Each run starts with the server at rest: what earlier runs left dirty
     // is written out first, so that no run pays for another's writes.
+    // The server's own process id, from its pid file: the private server
+    // runs on this machine.
+    long pidServidor = 0;
+    if (!juntos)
+        if (FILE* f = std::fopen(Escalar(vigia.get(), "SELECT @@GLOBAL.pid_file")->c_str(), "r")) {
+            if (std::fscanf(f, "%ld", &pidServidor) != 1) pidServidor = 0;
+            std::fclose(f);
+        }
+    const bench::NucleosAparte nucleos(pidServidor);
     const std::string sucias = *Escalar(vigia.get(), "SELECT @@GLOBAL.innodb_max_dirty_pages_pct");
     double enReposo = 0;
     auto reposa = [&] {
@@ -278,6 +296,7 @@ int main(int argc, char** argv) {
     std::printf("segunda corrida sin ventana (leyenda y DoEvents vacios): %.3f s, razon %.3f; procesador %.3f s\n",
                 segunda.muda.mejor(), segunda.muda.mejor() / segunda.binario.mejor(), segunda.muda.cpu.total());
     std::printf("espera del servidor en reposo antes de cada corrida: %.1f s en total\n", enReposo);
+    std::printf("%s\n", nucleos.Descripcion().c_str());
     const double porTicket = 1e6 / corridasConVentana / Tickets;
     std::printf("la ventana dentro de la copia (leyenda y DoEvents): %.1f us por ticket (leyenda %.1f, DoEvents %.1f); "
                 "sola: %.1f us por ticket\n",

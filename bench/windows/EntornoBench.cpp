@@ -41,4 +41,9 @@ long PicoKB() {
     return static_cast<long>(c.PeakWorkingSetSize / 1024);
 }
 
+// The server is not a Windows process here (the bench runs under Wine).
+struct NucleosAparte::Datos {};
+NucleosAparte::NucleosAparte(long) : descripcion_("nucleos como los reparte el sistema") {}
+NucleosAparte::~NucleosAparte() = default;
+
 } // namespace bench
