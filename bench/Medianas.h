@@ -12,13 +12,14 @@ inline double Mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The median of the per-turn ratios a[i] / b[i]: both sides of one turn
-// share the machine's momentary load, which separate medians do not cancel.
+// The per-turn ratios a[i] / b[i]: both sides of one turn share the
+// machine's momentary load, which separate medians do not cancel.
 inline std::vector<double> Razones(const std::vector<double>& a, const std::vector<double>& b) {
     std::vector<double> r(a.size());
     for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] / b[i];
     return r;
 }
+// Their median.
 inline double RazonPareada(const std::vector<double>& a, const std::vector<double>& b) {
     return Mediana(Razones(a, b));
 }

@@ -164,8 +164,6 @@ int main(int argc, char** argv) {
     auto contadores = [&] {
         return estado("'Com_select','Com_insert','Com_stmt_prepare','Com_stmt_execute','Com_stmt_close'");
     };
-    // Each run starts with the server at rest: what earlier runs left dirty
-    // is written out first, so that no run pays for another's writes.
     // The server's own process id, from its pid file: the private server
     // runs on this machine.
     long pidServidor = 0;
@@ -175,6 +173,8 @@ int main(int argc, char** argv) {
             std::fclose(f);
         }
     const bench::NucleosAparte nucleos(pidServidor);
+    // Each run starts with the server at rest: what earlier runs left dirty
+    // is written out first, so that no run pays for another's writes.
     const std::string sucias = *Escalar(vigia.get(), "SELECT @@GLOBAL.innodb_max_dirty_pages_pct");
     double enReposo = 0;
     auto reposa = [&] {

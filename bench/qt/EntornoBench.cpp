@@ -60,14 +60,12 @@ struct NucleosAparte::Datos {
     cpu_set_t delServidor{}, propios{};
 };
 
-NucleosAparte::NucleosAparte(long pid) {
-    cpu_set_t todos;
-    CPU_ZERO(&todos);
-    const std::vector<pid_t> hilos = pid > 0 ? Hilos(pid) : std::vector<pid_t>();
-    cpu_set_t delServidor;
-    CPU_ZERO(&delServidor);
-    descripcion_ = "nucleos como los reparte el sistema";
+NucleosAparte::NucleosAparte(long pid) : descripcion_("nucleos como los reparte el sistema") {
     if (pid <= 0) return;
+    const std::vector<pid_t> hilos = Hilos(pid);
+    cpu_set_t todos, delServidor;
+    CPU_ZERO(&todos);
+    CPU_ZERO(&delServidor);
     if (hilos.empty() || sched_getaffinity(0, sizeof todos, &todos) != 0 || CPU_COUNT(&todos) < 2 ||
         sched_getaffinity(static_cast<pid_t>(pid), sizeof delServidor, &delServidor) != 0) {
         descripcion_ += " (no se pudo apartar el servidor)";
