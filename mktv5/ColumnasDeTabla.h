@@ -1,6 +1,7 @@
 #pragma once
 #include <mysql.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct ColumnasDeTabla {
     // Every column in order, between backquotes: what "*" stands for when
     // the table has invisible ones; empty when "*" gives them all.
     std::string todas;
+    // Given when the session looks the table up: what is kept for one
+    // session's table never serves another's.
+    uint64_t generacion = 0;
 };
 
 // A table or column name as SQL writes it: between backquotes, doubled inside.

@@ -1,5 +1,6 @@
 #include "mktv5/ConexionMySQL.h"
 
+#include "mktv5/Generacion.h"
 #include "mktv5/SeguridadConexion.h"
 #include "mktv5/Sesion.h"
 
@@ -23,6 +24,7 @@ const ColumnasDeTabla& EstadoConexion::Columnas(std::string_view tabla) {
     if (auto i = columnas_.find(tabla); i != columnas_.end()) return i->second;
     std::string nombre(tabla);
     auto columnas = LeeColumnas(Mysql(), nombre);
+    columnas.generacion = NuevaGeneracion();
     return columnas_.emplace(std::move(nombre), std::move(columnas)).first->second;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "mktv5/Disposicion.h"
 #include "mktv5/Enlaces.h"
 #include "mktv5/MismosBytes.h"
 #include "mktv5/Mysql.h"
@@ -14,9 +15,11 @@ using plataforma::Eleva;
 
 namespace {
 // A name as it was (the same query again) is left as it is; asked for twice
-// a column on every read, so the compare is inlined.
-[[gnu::always_inline]] inline void asigna(std::string& s, const char* p, size_t n) {
-    if (!MismosBytes(s.data(), s.size(), p, n)) s.assign(p, n);
+// a column on every read, so the compare is inlined. Whether it changed.
+[[gnu::always_inline]] inline bool asigna(std::string& s, const char* p, size_t n) {
+    if (MismosBytes(s.data(), s.size(), p, n)) return false;
+    s.assign(p, n);
+    return true;
 }
 
 // The bytes as the cell's text, in the string it holds when it holds one.
@@ -30,13 +33,14 @@ std::string& texto(Celda& c, std::string_view bytes) {
 }
 
 // The column's names and types from `f`; whether its type is the one it
-// had (never for a column new to the recordset).
-bool alDia(Columna& c, const MYSQL_FIELD& f, bool conocida) {
-    asigna(c.nombre, f.name, f.name_length);
+// had (never for a column new to the recordset). `renombrada` is set when
+// a name changed.
+bool alDia(Columna& c, const MYSQL_FIELD& f, bool conocida, bool& renombrada) {
+    renombrada |= asigna(c.nombre, f.name, f.name_length);
     if (f.org_name && f.org_name_length)
-        asigna(c.nombreReal, f.org_name, f.org_name_length);
+        renombrada |= asigna(c.nombreReal, f.org_name, f.org_name_length);
     else
-        asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
+        renombrada |= asigna(c.nombreReal, c.nombre.data(), c.nombre.size());
     const TipoColumna declarado = TipoColumnaDe(f);
     // The Tipo is read from the declared type's fields alone.
     if (conocida && declarado == c.declarado) return true;
@@ -92,11 +96,18 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     // drops the binds at once, so a read that stops short never keeps stale ones.
     const size_t conocidas = a.cabe.size() == columnas.size() ? columnas.size() : 0;
     bool igual = conocidas == n;
+    bool otras = columnas.size() != n;  // columns not those of the last read
+    const uint64_t antes = filas.disposicion;
+    filas.disposicion = 0;  // a read that stops short matches nothing kept
     columnas.resize(n);
     for (unsigned i = 0; i < n; ++i) {
-        if (!alDia(columnas[i], f[i], i < conocidas)) a.cabe.clear();
+        if (!alDia(columnas[i], f[i], i < conocidas, otras)) {
+            a.cabe.clear();
+            otras = true;
+        }
         igual = igual && a.cabe.size() == n && TamDeBuffer(columnas[i].tipo, f[i]) <= a.cabe[i];
     }
+    filas.disposicion = otras || antes == 0 ? NumeroDeDisposicion(columnas) : antes;
     if (!igual) disponer(f, columnas, a);
     if (mysql_stmt_bind_result(st, a.enlaces.data())) ElevaDe(st);
     if (!igual)

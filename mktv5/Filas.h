@@ -3,6 +3,7 @@
 #include <mysql.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "mktv5/TiposMySQL.h"
@@ -24,6 +25,8 @@ struct AreaDeLectura {
 
 struct Filas {
     std::vector<Columna> columnas;
+    // The columns' NumeroDeDisposicion; 0 while a read lays them out.
+    uint64_t disposicion = 0;
     // Row after row, `cuantas` of them; the cells past those keep their
     // room (a text's string) for the next read.
     std::vector<Celda> celdas;

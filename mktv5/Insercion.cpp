@@ -34,26 +34,45 @@ std::string MarcaDeValor(const Tipo& valor, const Columna& columna) {
     return "CONVERT(? USING " + *juego + ")";
 }
 
-namespace {
-// Whether column j gets the row's value: generated columns are the mirror's to compute.
-bool seEnvia(const std::vector<std::optional<Asignado>>& fila, const std::vector<Columna>& columnas,
-             const std::vector<std::string>& generadas, size_t j) {
-    return fila[j] && !EntreLasGeneradas(generadas, columnas[j].nombreReal);
+bool CacheInserciones::sirve(const Ultima& u, uint64_t disposicion, uint64_t tabla,
+                             const std::vector<std::optional<Asignado>>& fila) noexcept {
+    if (!u.st || disposicion == 0 || u.disposicion != disposicion || u.tabla != tabla || u.envio.size() != fila.size())
+        return false;
+    size_t k = 0;
+    for (size_t j = 0; j < fila.size(); ++j) {
+        switch (u.envio[j]) {
+        case Envio::Generada:
+            break;
+        case Envio::No:
+            if (fila[j]) return false;
+            break;
+        case Envio::Si:
+            if (!fila[j] || !(fila[j]->tipo == u.tipos[k++])) return false;
+            break;
+        }
+    }
+    return true;
 }
-} // namespace
 
 void CacheInserciones::busca(MYSQL* m, const std::string& tabla, const std::vector<Columna>& columnas,
-                             const std::vector<std::optional<Asignado>>& fila,
-                             const std::vector<std::string>& generadas, Ultima& u) {
+                             const std::vector<std::optional<Asignado>>& fila, const ColumnasDeTabla& deTabla,
+                             uint64_t disposicion, Ultima& u) {
     auto& [marcas, clave, b, tiempos] = area_;
     u.st = nullptr;
     u.clave = nullptr;
-    u.enviados.clear();
+    u.envio.assign(fila.size(), Envio::No);
+    u.tipos.clear();
     marcas.clear();
     clave.assign(tabla);
     for (size_t j = 0; j < fila.size(); ++j) {
-        if (!seEnvia(fila, columnas, generadas, j)) continue;
-        u.enviados.push_back({j, columnas[j].nombreReal, fila[j]->tipo, columnas[j].tipo});
+        // Generated columns are the mirror's to compute.
+        if (EntreLasGeneradas(deTabla.generadas, columnas[j].nombreReal)) {
+            u.envio[j] = Envio::Generada;
+            continue;
+        }
+        if (!fila[j]) continue;
+        u.envio[j] = Envio::Si;
+        u.tipos.push_back(fila[j]->tipo);
         marcas.push_back(MarcaDeValor(fila[j]->tipo, columnas[j]));
         clave += '\0';
         clave += columnas[j].nombreReal;
@@ -63,11 +82,13 @@ void CacheInserciones::busca(MYSQL* m, const std::string& tabla, const std::vect
 
     auto guardada = sentencias_.find(clave);
     if (guardada == sentencias_.end()) {
-        const auto& enviados = u.enviados;
         std::string sql = "INSERT INTO " + EntreComillas(tabla) + " (";
-        for (size_t k = 0; k < enviados.size(); ++k) {
-            if (k) sql += ',';
-            sql += EntreComillas(enviados[k].nombre);
+        bool primera = true;
+        for (size_t j = 0; j < fila.size(); ++j) {
+            if (u.envio[j] != Envio::Si) continue;
+            if (!primera) sql += ',';
+            primera = false;
+            sql += EntreComillas(columnas[j].nombreReal);
         }
         sql += ") VALUES (";
         for (size_t k = 0; k < marcas.size(); ++k) {
@@ -82,34 +103,29 @@ void CacheInserciones::busca(MYSQL* m, const std::string& tabla, const std::vect
     }
     u.clave = &guardada->first;
     u.st = guardada->second.get();
+    u.disposicion = disposicion;
+    u.tabla = deTabla.generacion;
 }
 
 void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
-                               const std::vector<std::optional<Asignado>>& fila) {
+                               uint64_t disposicion, const std::vector<std::optional<Asignado>>& fila) {
     MYSQL* m = cn.Mysql();
-    const auto& generadas = cn.Columnas(tabla).generadas;
+    const ColumnasDeTabla& deTabla = cn.Columnas(tabla);
 
-    // The table's last statement serves when the row's values go to the same
-    // columns with the same types: its key would be the same.
+    // The table's last statement serves a row of the same layout whose
+    // values go to the same columns with the same types: its key would be the same.
     Ultima& u = ultimas_[tabla];
-    const auto& enviados = u.enviados;
-    bool igual = u.st != nullptr;
-    size_t k = 0;
-    for (size_t j = 0; igual && j < fila.size(); ++j) {
-        if (!seEnvia(fila, columnas, generadas, j)) continue;
-        igual = k < enviados.size() && enviados[k].j == j && enviados[k].valor == fila[j]->tipo &&
-                enviados[k].columna == columnas[j].tipo && enviados[k].nombre == columnas[j].nombreReal;
-        ++k;
-    }
-    if (!igual || k != enviados.size()) busca(m, tabla, columnas, fila, generadas, u);
+    if (!sirve(u, disposicion, deTabla.generacion, fila)) busca(m, tabla, columnas, fila, deTabla, disposicion, u);
     MYSQL_STMT* st = u.st;
 
     auto& [marcas, clave, b, tiempos] = area_;
-    b.resize(enviados.size());
-    tiempos.resize(enviados.size());
-    for (k = 0; k < enviados.size(); ++k) {
-        const Asignado& a = *fila[enviados[k].j];
+    b.resize(u.tipos.size());
+    tiempos.resize(u.tipos.size());
+    for (size_t j = 0, k = 0; j < fila.size(); ++j) {
+        if (u.envio[j] != Envio::Si) continue;
+        const Asignado& a = *fila[j];
         Enlaza(b[k], a.valor, a.tipo, tiempos[k]);
+        ++k;
     }
     if ((!b.empty() && mysql_stmt_bind_param(st, b.data())) || mysql_stmt_execute(st)) {
         Fallo f = FalloDe(st);

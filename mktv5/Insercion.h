@@ -1,5 +1,6 @@
 #pragma once
 // The insert of a recordset's new row.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 namespace mktv5 {
 
 class EstadoConexion;
+struct ColumnasDeTabla;
 
 // Whether the column is one of the table's generated ones (names compare
 // without regard to case).
@@ -25,33 +27,36 @@ std::string MarcaDeValor(const Tipo& valor, const Columna& columna);
 class CacheInserciones {
 public:
     // Stores `fila` (one entry per column, empty where no value was given)
-    // in `tabla`; the columns the table computes are left to it.
+    // in `tabla`; the columns the table computes are left to it. `disposicion`
+    // is the columns' NumeroDeDisposicion.
     void Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
-                 const std::vector<std::optional<Asignado>>& fila);
+                 uint64_t disposicion, const std::vector<std::optional<Asignado>>& fila);
     void Vacia() noexcept {
         ultimas_.clear();
         sentencias_.clear();
     }
 
 private:
-    // A value sent: which column of the row, its name, and the two types its mark depends on.
-    struct Enviado {
-        size_t j;
-        std::string nombre;
-        Tipo valor, columna;
-    };
-    // A table's last insert: a row whose values go to the same columns with
-    // the same types takes its statement again without building the key.
+    // What a column of the layout is to the statement.
+    enum class Envio : unsigned char { No, Si, Generada };
+    // A table's last insert: a row of the same layout whose values go to the
+    // same columns with the same types takes its statement again without
+    // building the key.
     struct Ultima {
-        std::vector<Enviado> enviados;
+        uint64_t disposicion = 0, tabla = 0;  // the layout's and the table's
+        std::vector<Envio> envio;            // by column
+        std::vector<Tipo> tipos;             // of each value sent
         const std::string* clave = nullptr;  // in sentencias_; none when it was dropped
         MYSQL_STMT* st = nullptr;
     };
 
+    static bool sirve(const Ultima& u, uint64_t disposicion, uint64_t tabla,
+                      const std::vector<std::optional<Asignado>>& fila) noexcept;
     // Points `u` at the statement for the row's columns and marks, prepared
     // when none is kept yet.
     void busca(MYSQL* m, const std::string& tabla, const std::vector<Columna>& columnas,
-               const std::vector<std::optional<Asignado>>& fila, const std::vector<std::string>& generadas, Ultima& u);
+               const std::vector<std::optional<Asignado>>& fila, const ColumnasDeTabla& deTabla,
+               uint64_t disposicion, Ultima& u);
 
     std::unordered_map<std::string, SentenciaPtr> sentencias_;
     std::unordered_map<std::string, Ultima> ultimas_;  // by table

@@ -170,11 +170,30 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     if (!nueva_)
         Eleva(errrs::NoPermitida, "Para copiar un registro, el destino necesita un registro nuevo (AddNew).");
     if (!origen.nueva_ && origen.pos_ >= origen.filas_.cuantas) sinRegistro();
+    if (!conexion_) ElevaCerrado("la conexión");
+
+    // The same columns on both sides and the same table: the match and its
+    // checks stand.
+    const ColumnasDeTabla& tabla = conexion_->Columnas(tabla_);
+    const Pareo& p = pareo_;
+    if (p.propia == 0 || p.propia != filas_.disposicion || p.origen != origen.filas_.disposicion ||
+        p.tabla != tabla.generacion)
+        empareja(origen, tabla);
+    const auto& destino = p.destino;
+    for (size_t i = 0; i < destino.size(); ++i) {
+        auto [celda, tipo] = origen.actual(i);
+        (*nueva_)[destino[i]].emplace(*tipo, *celda);
+    }
+}
+
+void RecordsetMySQL::empareja(const RecordsetMySQL& origen, const ColumnasDeTabla& tabla) {
+    Pareo& p = pareo_;
+    p.propia = 0;  // until every check has passed
 
     // Every column is matched before any is written: a missing one leaves the new row as it was.
     const auto& columnas = origen.filas_.columnas;
     const size_t n = columnas.size();
-    auto& destino = destino_;
+    auto& destino = p.destino;
     destino.resize(n);
     for (size_t i = 0; i < n; ++i) {
         destino[i] = Indice(columnas[i].nombre, i);
@@ -184,28 +203,25 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
     }
     // A narrower mirror column would cut values silently (the session is
     // not strict): every column is checked before any value is taken.
-    if (!conexion_) ElevaCerrado("la conexión");
-    const auto& generadas = conexion_->Columnas(tabla_).generadas;
     for (size_t i = 0; i < n; ++i) {
         const Columna& d = filas_.columnas[destino[i]];
-        if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(generadas, d.nombreReal)) continue;
+        if (Cabe(columnas[i].declarado, d.declarado) || EntreLasGeneradas(tabla.generadas, d.nombreReal)) continue;
         Eleva(errrs::TipoNoAdmitido,
               "La columna «" + d.nombre + "» de la tabla «" + tabla_ + "» del espejo es " +
                   NombreDeTipo(d.declarado) + " y no puede guardar todos los valores de la del origen, que es " +
                   NombreDeTipo(columnas[i].declarado) +
                   ": cambie la columna del espejo a ese tipo o a uno más amplio. El registro no se copió.");
     }
-    for (size_t i = 0; i < n; ++i) {
-        auto [celda, tipo] = origen.actual(i);
-        (*nueva_)[destino[i]].emplace(*tipo, *celda);
-    }
+    p.origen = origen.filas_.disposicion;
+    p.tabla = tabla.generacion;
+    p.propia = filas_.disposicion;
 }
 
 void RecordsetMySQL::Update() {
     abierto();
     if (!nueva_) return;  // nothing pending
     if (!conexion_) ElevaCerrado("la conexión");
-    conexion_->Inserciones().Inserta(*conexion_, tabla_, filas_.columnas, *nueva_);
+    conexion_->Inserciones().Inserta(*conexion_, tabla_, filas_.columnas, filas_.disposicion, *nueva_);
 
     // The stored row joins the recordset and becomes its current row.
     auto& celdas = filas_.celdas;

@@ -81,6 +81,9 @@ private:
     void abierto() const;
     // The value and its type of column i in the current row (the new one while adding).
     std::pair<const Celda*, const Tipo*> actual(size_t i) const;
+    // Matches the source's columns to this recordset's and checks that each
+    // holds the source's values, into pareo_; raises, keeping none, when one does not.
+    void empareja(const RecordsetMySQL& origen, const ColumnasDeTabla& tabla);
 
     std::shared_ptr<EstadoConexion> conexion_;
     std::string tabla_;
@@ -90,7 +93,12 @@ private:
     std::optional<std::vector<std::optional<Asignado>>> nueva_;  // between AddNew and Update
     std::vector<std::optional<Asignado>> sobrante_;  // the last new row's, kept for its room
     CamposMySQL campos_;
-    std::vector<size_t> destino_;  // CopiaDe's, kept for its room
+    // CopiaDe's last match: where each source column goes, valid for the
+    // two layouts and the table it was made for (0: none).
+    struct Pareo {
+        uint64_t origen = 0, propia = 0, tabla = 0;
+        std::vector<size_t> destino;
+    } pareo_;
 };
 
 } // namespace mktv5

@@ -364,6 +364,29 @@ TEST_F(BasesDDPrueba, EspejoEstrechadoConLaConsultaGuardada) {
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "1");
 }
 
+// The same while the source recordset is not read again and the mirror's
+// query reads into a recordset that took a row before: only the mirror's
+// columns tell that the check made then no longer holds.
+TEST_F(BasesDDPrueba, EspejoEstrechadoConElOrigenSinLeerDeNuevo) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20));"
+                   "INSERT INTO tickets VALUES (1, 'uno'), (2, 'dos'), (3, 'tres')");
+    espejo.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Nota VARCHAR(20))");
+    RefRecordset ro, re;
+    ASSERT_TRUE(Consulta(*bo, ro, co, "tickets ORDER BY Id"));
+    auto copia = [&](int id) {
+        if (id == 3) espejo.Ejecuta("ALTER TABLE tickets MODIFY Nota VARCHAR(5)");
+        ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=" + std::to_string(id) + " LIMIT 1"));
+        re->AddNew();
+        be->CopiaRegistro(ro, re, "");
+        re->Update();
+        ro->MoveNext();
+    };
+    copia(1);
+    copia(2);  // the mirror's holder takes turns on two recordsets
+    EXPECT_NE(prueba::ErrorDe([&] { copia(3); }).Description().find("es VARCHAR(5)"), std::string::npos);
+    EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "2");
+}
+
 // Row after row into the same mirror recordsets, from sources whose columns
 // change: each row is matched, checked and inserted by its own columns and
 // types and into its own table, never as the rows before it were.
