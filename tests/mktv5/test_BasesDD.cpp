@@ -611,14 +611,10 @@ TEST_F(BasesDDPrueba, CerrarPorCualquierObjetoYSinLlenarNoHaceNada) {
     Consulta(*bo, destino, co, "tickets WHERE Id=2 LIMIT 1");
     otra->CierraConsulta(rs);
     otra->CierraConsulta(rs);  // twice is harmless
-    auto cerrado = [](auto&& hacer) {
-        try {
-            hacer();
-            ADD_FAILURE() << "se usó un objeto cerrado";
-        } catch (const plataforma::Error& e) {
-            EXPECT_EQ(e.Number(), 3704);
-            EXPECT_NE(e.Description().find("cerrada"), std::string::npos) << e.Description();
-        }
+    auto cerrado = [](const std::function<void()>& hacer) {
+        const plataforma::Error e = prueba::ErrorDe(hacer);
+        EXPECT_EQ(e.Number(), 3704);
+        EXPECT_NE(e.Description().find("cerrada"), std::string::npos) << e.Description();
     };
     cerrado([&] { rs->Eof(); });
     cerrado([&] { rs->Fields(); });
