@@ -50,6 +50,8 @@ private:
         MYSQL_STMT* st = nullptr;
     };
 
+    // Whether `u`'s statement takes the row as it is: kept for this layout
+    // and table, the same columns given, each value of the type it had.
     static bool sirve(const Ultima& u, uint64_t disposicion, uint64_t tabla,
                       const std::vector<std::optional<Asignado>>& fila) noexcept;
     // Points `u` at the statement for the row's columns and marks, prepared
