@@ -34,10 +34,9 @@ std::string MarcaDeValor(const Tipo& valor, const Columna& columna) {
     return "CONVERT(? USING " + *juego + ")";
 }
 
-bool CacheInserciones::sirve(const Ultima& u, uint64_t disposicion, uint64_t tabla,
+bool CacheInserciones::sirve(const Ultima& u, uint64_t disposicion,
                              const std::vector<std::optional<Asignado>>& fila) noexcept {
-    if (!u.st || disposicion == 0 || u.disposicion != disposicion || u.tabla != tabla || u.envio.size() != fila.size())
-        return false;
+    if (!u.st || disposicion == 0 || u.disposicion != disposicion || u.envio.size() != fila.size()) return false;
     size_t k = 0;
     for (size_t j = 0; j < fila.size(); ++j) {
         switch (u.envio[j]) {
@@ -104,7 +103,6 @@ void CacheInserciones::busca(MYSQL* m, const std::string& tabla, const std::vect
     u.clave = &guardada->first;
     u.st = guardada->second.get();
     u.disposicion = disposicion;
-    u.tabla = deTabla.generacion;
 }
 
 void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, const std::vector<Columna>& columnas,
@@ -115,7 +113,7 @@ void CacheInserciones::Inserta(EstadoConexion& cn, const std::string& tabla, con
     // The table's last statement serves a row of the same layout whose
     // values go to the same columns with the same types: its key would be the same.
     Ultima& u = ultimas_[tabla];
-    if (!sirve(u, disposicion, deTabla.generacion, fila)) busca(m, tabla, columnas, fila, deTabla, disposicion, u);
+    if (!sirve(u, disposicion, fila)) busca(m, tabla, columnas, fila, deTabla, disposicion, u);
     MYSQL_STMT* st = u.st;
 
     auto& [marcas, clave, b, tiempos] = area_;

@@ -41,18 +41,19 @@ private:
     enum class Envio : unsigned char { No, Si, Generada };
     // A table's last insert: a row of the same layout whose values go to the
     // same columns with the same types takes its statement again without
-    // building the key.
+    // building the key. The session looks each table up once and empties
+    // this cache when it closes, so the table's generated columns stand too.
     struct Ultima {
-        uint64_t disposicion = 0, tabla = 0;  // the layout's and the table's
+        uint64_t disposicion = 0;            // the layout's
         std::vector<Envio> envio;            // by column
         std::vector<Tipo> tipos;             // of each value sent
         const std::string* clave = nullptr;  // in sentencias_; none when it was dropped
         MYSQL_STMT* st = nullptr;
     };
 
-    // Whether `u`'s statement takes the row as it is: kept for this layout
-    // and table, the same columns given, each value of the type it had.
-    static bool sirve(const Ultima& u, uint64_t disposicion, uint64_t tabla,
+    // Whether `u`'s statement takes the row as it is: kept for this layout,
+    // the same columns given, each value of the type it had.
+    static bool sirve(const Ultima& u, uint64_t disposicion,
                       const std::vector<std::optional<Asignado>>& fila) noexcept;
     // Points `u` at the statement for the row's columns and marks, prepared
     // when none is kept yet.

@@ -374,7 +374,6 @@ TEST_F(BasesDDPrueba, EspejoEstrechadoConElOrigenSinLeerDeNuevo) {
     RefRecordset ro, re;
     ASSERT_TRUE(Consulta(*bo, ro, co, "tickets ORDER BY Id"));
     auto copia = [&](int id) {
-        if (id == 3) espejo.Ejecuta("ALTER TABLE tickets MODIFY Nota VARCHAR(5)");
         ASSERT_FALSE(Consulta(*be, re, ce, "tickets WHERE Id=" + std::to_string(id) + " LIMIT 1"));
         re->AddNew();
         be->CopiaRegistro(ro, re, "");
@@ -383,6 +382,7 @@ TEST_F(BasesDDPrueba, EspejoEstrechadoConElOrigenSinLeerDeNuevo) {
     };
     copia(1);
     copia(2);  // the mirror's holder takes turns on two recordsets
+    espejo.Ejecuta("ALTER TABLE tickets MODIFY Nota VARCHAR(5)");
     EXPECT_NE(prueba::ErrorDe([&] { copia(3); }).Description().find("es VARCHAR(5)"), std::string::npos);
     EXPECT_EQ(Texto(prueba::Escalar(espejo.Mysql(), "SELECT COUNT(*) FROM tickets")), "2");
 }
