@@ -109,9 +109,13 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     }
     filas.disposicion = otras || antes == 0 ? NumeroDeDisposicion(columnas) : antes;
     if (!igual) disponer(f, columnas, a);
-    if (mysql_stmt_bind_result(st, a.enlaces.data())) ElevaDe(st);
     if (!igual)
         for (unsigned i = 0; i < n; ++i) a.cabe.push_back(a.enlaces[i].buffer_length);
+    // A lookup that finds nothing, as most of a first copy's do, fetches
+    // nothing: the connector is given the binds only when there are rows.
+    const auto guardadas = static_cast<size_t>(mysql_stmt_num_rows(st));
+    if (guardadas == 0) return;
+    if (mysql_stmt_bind_result(st, a.enlaces.data())) ElevaDe(st);
     auto* base = reinterpret_cast<unsigned char*>(a.datos.data());
     const auto& desde = a.desde;
     const auto& b = a.enlaces;
@@ -121,7 +125,7 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
 
     // Cells past the rows read keep their room: a text lands in a string
     // that held one before, so the same query again allocates nothing.
-    const auto esperadas = static_cast<size_t>(mysql_stmt_num_rows(st)) * n;
+    const size_t esperadas = guardadas * n;
     if (celdas.size() < esperadas) celdas.resize(esperadas);
     for (;;) {
         int r = mysql_stmt_fetch(st);

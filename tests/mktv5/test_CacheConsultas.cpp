@@ -382,6 +382,25 @@ TEST_F(BasesDDPrueba, ConsultaGuardadaLeeLasColumnasConSuTipoDeAhora) {
     EXPECT_EQ(Guardadas(co), 1u);
 }
 
+// A lookup that finds nothing lays the retyped columns out without reading
+// a row. The recordset it filled, taken again by the same query, reads the
+// row where its columns are now, not where an earlier read of the
+// statement put them (that recordset still held elsewhere).
+TEST_F(BasesDDPrueba, FilaTrasUnaConsultaVaciaSeLeeConLosTiposDeAhora) {
+    origen.Ejecuta("CREATE TABLE tickets (Id INT PRIMARY KEY, Cantidad INT); INSERT INTO tickets VALUES (1, 2)");
+    RefRecordset rs;
+    ASSERT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1"));
+    const RefRecordset antes = rs;  // never let go of, so never taken again
+    EXPECT_EQ(rs->Fields()("Cantidad").Value(), Valor(int64_t{2}));
+    origen.Ejecuta("ALTER TABLE tickets MODIFY Cantidad DOUBLE; UPDATE tickets SET Cantidad=2.5");
+    ASSERT_FALSE(Consulta(*bo, rs, co, "tickets WHERE Id=2"));
+    ASSERT_FALSE(Consulta(*bo, rs, co, "tickets WHERE Id=3"));  // lets go of the one that found nothing
+    ASSERT_TRUE(Consulta(*bo, rs, co, "tickets WHERE Id=1"));
+    EXPECT_EQ(rs->Fields()("Cantidad").Value(), Valor(2.5));
+    EXPECT_EQ(antes->Fields()("Cantidad").Value(), Valor(int64_t{2}));
+    EXPECT_EQ(Guardadas(co), 1u);
+}
+
 TEST_F(BasesDDPrueba, ConsultaGuardadaRechazadaLlevaNumeroYMensajeDelServidor) {
     origen.Ejecuta("CREATE TABLE ticketsdetalle (Id INT PRIMARY KEY, IdKardex INT)");
     // The server quotes the text it was given, literals included.
