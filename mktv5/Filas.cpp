@@ -92,8 +92,8 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
     filas.cuantas = 0;
     // The same columns again keep their names, types and binds: only a
     // value longer than its column's room lays the row out anew. Columns
-    // are compared only after a read that bound them all; a type read anew
-    // drops the binds at once, so a read that stops short never keeps stale ones.
+    // are compared only after a read that laid them all out; a type read
+    // anew drops the binds at once, so a read that stops short never keeps stale ones.
     const size_t conocidas = a.cabe.size() == columnas.size() ? columnas.size() : 0;
     bool igual = conocidas == n;
     bool otras = columnas.size() != n;  // columns not those of the last read
@@ -108,9 +108,10 @@ void LeeFilas(MYSQL_STMT* st, Filas& filas) {
         igual = igual && a.cabe.size() == n && TamDeBuffer(columnas[i].tipo, f[i]) <= a.cabe[i];
     }
     filas.disposicion = otras || antes == 0 ? NumeroDeDisposicion(columnas) : antes;
-    if (!igual) disponer(f, columnas, a);
-    if (!igual)
+    if (!igual) {
+        disponer(f, columnas, a);
         for (unsigned i = 0; i < n; ++i) a.cabe.push_back(a.enlaces[i].buffer_length);
+    }
     // A lookup that finds nothing, as most of a first copy's do, fetches
     // nothing: the connector is given the binds only when there are rows.
     const auto guardadas = static_cast<size_t>(mysql_stmt_num_rows(st));

@@ -14,8 +14,8 @@ namespace mktv5 {
 // same query asked again allocates nothing new and binds the same places.
 struct AreaDeLectura {
     std::vector<size_t> desde;
-    // Each column's room in bytes, as bound; empty while the binds are not
-    // those of the columns (never laid out, or a layout that failed).
+    // Each column's room in bytes, as its bind has it; empty while the binds
+    // are not those of the columns (never laid out, or a layout that failed).
     std::vector<unsigned long> cabe;
     std::vector<std::max_align_t> datos;
     std::vector<MYSQL_BIND> enlaces;
