@@ -87,6 +87,7 @@ void RecordsetMySQL::Cierra() noexcept {
     cerrado_ = true;
     nueva_.reset();
     std::vector<Celda>().swap(filas_.celdas);
+    std::vector<Celda>().swap(reserva_);
     filas_.cuantas = pos_ = 0;
     conexion_.reset();
 }
@@ -180,9 +181,14 @@ void RecordsetMySQL::CopiaDe(const RecordsetMySQL& origen) {
         p.tabla != tabla.generacion)
         empareja(origen, tabla);
     const auto& destino = p.destino;
+    if (reserva_.size() < filas_.columnas.size()) reserva_.resize(filas_.columnas.size());
     for (size_t i = 0; i < destino.size(); ++i) {
         auto [celda, tipo] = origen.actual(i);
-        (*nueva_)[destino[i]].emplace(*tipo, *celda);
+        // Into the room of the cell the last new row replaced: a text as
+        // long as the last one allocates nothing.
+        Celda& sitio = reserva_[destino[i]];
+        sitio = *celda;
+        (*nueva_)[destino[i]].emplace(Asignado{*tipo, std::move(sitio)});
     }
 }
 
@@ -227,12 +233,15 @@ void RecordsetMySQL::Update() {
     auto& celdas = filas_.celdas;
     const size_t fila = filas_.cuantas * filas_.columnas.size();
     if (celdas.size() < fila + nueva_->size()) celdas.resize(fila + nueva_->size());
+    if (reserva_.size() < nueva_->size()) reserva_.resize(nueva_->size());
     for (size_t i = 0; i < nueva_->size(); ++i) {
         auto& a = (*nueva_)[i];
+        Celda& c = celdas[fila + i];
+        reserva_[i] = std::move(c);  // its room serves the next new row
         if (a)
-            celdas[fila + i] = std::move(a->valor);
+            c = std::move(a->valor);
         else
-            celdas[fila + i] = std::monostate();
+            c = std::monostate();
     }
     pos_ = filas_.cuantas++;
     sobrante_ = std::move(*nueva_);

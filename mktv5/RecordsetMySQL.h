@@ -92,6 +92,7 @@ private:
     bool cerrado_ = false;
     std::optional<std::vector<std::optional<Asignado>>> nueva_;  // between AddNew and Update
     std::vector<std::optional<Asignado>> sobrante_;  // the last new row's, kept for its room
+    std::vector<Celda> reserva_;  // the cells the last new row replaced, kept for their room
     CamposMySQL campos_;
     // CopiaDe's last match: where each source column goes, valid for the
     // two layouts and the table it was made for (0: none).
