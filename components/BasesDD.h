@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Error.h"
@@ -36,6 +37,16 @@ public:
     // A query the server rejects raises the server's number and message.
     virtual void AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
                               const std::string& campos, bool opcion, bool& encontrado) = 0;
+    // AbreConsulta, with `mientras` run once before it returns or raises:
+    // while the server works on the query when the connection can wait so,
+    // else before the query is sent. What `mientras` raises goes up, the
+    // holder unchanged and the connection usable.
+    virtual void AbreConsultaMientras(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                                      const std::string& campos, const std::function<void()>& mientras,
+                                      bool& encontrado) {
+        mientras();
+        AbreConsulta(rs, cn, clausula, campos, false, encontrado);
+    }
     // Connects to Servidor:Puerto as Usuario/Contrasena on baseDatos.
     // Never raises: exito false on failure, the reason in UltimoFallo().
     virtual void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool bandera1,

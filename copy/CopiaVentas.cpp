@@ -1,6 +1,7 @@
 #include "copy/CopiaVentas.h"
 
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -122,6 +123,14 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
             return encontrado;
         });
     };
+    // The same, with the window's pass run while the server works on it.
+    auto consultaMientras = [&](const Lado& lado, BasesDD::RefRecordset& rs, BasesDD::RefConexion& cn,
+                                const std::string& clausula, const std::function<void()>& mientras) {
+        return En(lado, [&] {
+            lado.base->AbreConsultaMientras(rs, cn, clausula, campos, mientras, encontrado);
+            return encontrado;
+        });
+    };
     auto inserta = [&](BasesDD::RefRecordset& fuente, BasesDD::RefRecordset& destino) {
         En(espejo, [&] { InsertaFila(BaseEspejo, fuente, destino); });
     };
@@ -147,6 +156,12 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
             std::string clausula, leyenda;  // each lookup's and each ticket's, built in the same room
             int32_t posicion = 1;
             const copia::Regional regional = copia::LeeRegional();
+            // Each ticket's caption and pass of the event loop, done while the
+            // mirror looks the ticket up rather than before it.
+            const std::function<void()> pasada = [&] {
+                ventana.Label1Caption(leyenda);
+                ventana.DoEvents();
+            };
 
             while (!rsTickets->Eof()) {
                 auto& ticket = rsTickets->Fields();
@@ -160,12 +175,16 @@ bool CopiaVentas(VentanaCopia& ventana, Ref<BasesDD>& BaseOrigen, Ref<BasesDD>& 
                 leyenda += std::to_string(posicion);
                 leyenda += " de ";
                 leyenda += std::to_string(total);
-                ventana.Label1Caption(leyenda);
-                ventana.DoEvents();
 
-                const std::string idTicket = ticket.Item("Id").Value().Cifras();
-                if (!consulta(espejo, rsTicketEspejo, cnEspejo,
-                              Une(clausula, "tickets WHERE Id=", idTicket, " LIMIT 1")))
+                std::string idTicket;
+                try {
+                    idTicket = ticket.Item("Id").Value().Cifras();
+                } catch (...) {
+                    pasada();  // a ticket that stops the run is still shown, as every other is
+                    throw;
+                }
+                if (!consultaMientras(espejo, rsTicketEspejo, cnEspejo,
+                                      Une(clausula, "tickets WHERE Id=", idTicket, " LIMIT 1"), pasada))
                     inserta(rsTickets, rsTicketEspejo);
 
                 consulta(origen, rsDetalles, cnOrigen, Une(clausula, "ticketsdetalle WHERE IdTicket=", idTicket));

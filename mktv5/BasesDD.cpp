@@ -8,6 +8,7 @@
 
 #include "mktv5/Componentes.h"
 #include "mktv5/ConexionMySQL.h"
+#include "mktv5/Espera.h"
 #include "mktv5/RecordsetMySQL.h"
 
 namespace mktv5 {
@@ -82,21 +83,20 @@ public:
 
     void AbreConsulta(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
                       const std::string& campos, bool /*opcion*/, bool& encontrado) override {
-        encontrado = false;
-        const auto& estado = estadoDe(cn);
-        const std::string_view tabla = tablaDe(clausula);
-        // "*" leaves a table's invisible columns out, and whole rows take them too.
-        const std::string* lista = &campos;
-        if (campos == "*" && !tabla.empty())
-            if (const auto& c = estado->Columnas(tabla); !c.todas.empty()) lista = &c.todas;
-        auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, tabla);
-        encontrado = nuevo->RecordCount() > 0;
-        // The recordset the holder let go of serves the session's next query
-        // when nobody else holds it.
-        std::shared_ptr<RecordsetMySQL> anterior;
-        if (propio<RecordsetMySQL>(rs.get())) anterior = std::static_pointer_cast<RecordsetMySQL>(rs.compartido());
-        rs = RefRecordset(std::move(nuevo));
-        estado->Consultas().Devuelve(std::move(anterior));
+        Pendiente nada;
+        abre(rs, cn, clausula, campos, nada, encontrado);
+    }
+
+    void AbreConsultaMientras(RefRecordset& rs, RefConexion& cn, const std::string& clausula,
+                              const std::string& campos, const std::function<void()>& mientras,
+                              bool& encontrado) override {
+        Pendiente tarea(mientras);
+        try {
+            abre(rs, cn, clausula, campos, tarea, encontrado);
+        } catch (...) {
+            tarea.Corre();  // a query that failed before it was sent
+            throw;
+        }
     }
 
     void AbreConexion(RefConexion& cn, const std::string& baseDatos, bool, bool, bool,
@@ -126,6 +126,25 @@ public:
     plataforma::Error UltimoFallo() const override { return fallo_; }
 
 private:
+    void abre(RefRecordset& rs, RefConexion& cn, const std::string& clausula, const std::string& campos,
+              Pendiente& mientras, bool& encontrado) {
+        encontrado = false;
+        const auto& estado = estadoDe(cn);
+        const std::string_view tabla = tablaDe(clausula);
+        // "*" leaves a table's invisible columns out, and whole rows take them too.
+        const std::string* lista = &campos;
+        if (campos == "*" && !tabla.empty())
+            if (const auto& c = estado->Columnas(tabla); !c.todas.empty()) lista = &c.todas;
+        auto nuevo = estado->Consultas().Abre(estado, *lista, clausula, tabla, mientras);
+        encontrado = nuevo->RecordCount() > 0;
+        // The recordset the holder let go of serves the session's next query
+        // when nobody else holds it.
+        std::shared_ptr<RecordsetMySQL> anterior;
+        if (propio<RecordsetMySQL>(rs.get())) anterior = std::static_pointer_cast<RecordsetMySQL>(rs.compartido());
+        rs = RefRecordset(std::move(nuevo));
+        estado->Consultas().Devuelve(std::move(anterior));
+    }
+
     DatosConexion d_;  // port 3306, everything else empty
     plataforma::Error fallo_{0, ""};
 };

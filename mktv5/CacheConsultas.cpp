@@ -45,14 +45,15 @@ bool deNuevo(unsigned n) {
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<EstadoConexion>& cn,
                                                      const std::string& campos, const std::string& clausula,
-                                                     std::string_view tabla) {
+                                                     std::string_view tabla, Pendiente& mientras) {
     Fallo fallo;  // why the kept statement could not serve
     if (parametrizador_.Lee(campos, clausula, consulta_)) {
-        if (auto rs = sirve(cn, consulta_, tabla, fallo)) return rs;
+        if (auto rs = sirve(cn, consulta_, tabla, mientras, fallo)) return rs;
         // The statement could not serve: the query as written says what
         // happens, with the server's own message (which quotes its text).
         if (fallo.numero && !deNuevo(fallo.numero)) ElevaFallo(fallo);
     }
+    mientras.Corre();  // the query as written is sent at once
     try {
         return RecordsetMySQL::Abre(cn, "SELECT " + campos + " FROM " + clausula, tabla);
     } catch (const plataforma::Error& e) {
@@ -66,7 +67,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::Abre(const std::shared_ptr<Estad
 
 std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<EstadoConexion>& cn,
                                                       const ConsultaParametrizada& consulta, std::string_view tabla,
-                                                      Fallo& fallo) {
+                                                      Pendiente& mientras, Fallo& fallo) {
     MYSQL* m = cn->Mysql();
 
     // The same text with an integer where there was a text (or a signed one
@@ -98,7 +99,7 @@ std::shared_ptr<RecordsetMySQL> CacheConsultas::sirve(const std::shared_ptr<Esta
     auto& p = parametros_;
     p.resize(consulta.literales.size());
     for (size_t k = 0; k < p.size(); ++k) Enlaza(p[k], consulta.literales[k]);
-    if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || mysql_stmt_execute(st)) {
+    if ((!p.empty() && mysql_stmt_bind_param(st, p.data())) || Ejecuta(m, st, cn->Solapable(), mientras)) {
         fallo = FalloDe(st);
         olvida(clave);
         return nullptr;

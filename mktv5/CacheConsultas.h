@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mktv5/ConsultaParametrizada.h"
+#include "mktv5/Espera.h"
 #include "mktv5/Mysql.h"
 
 namespace mktv5 {
@@ -28,8 +29,11 @@ public:
     // this cache). Served by a kept statement with the literals as
     // parameters when the query allows it; rows, values, names and errors
     // are always those of the query as written.
+    // `mientras` runs once before the rows are read, while the server works
+    // on them when the session allows.
     std::shared_ptr<RecordsetMySQL> Abre(const std::shared_ptr<EstadoConexion>& cn, const std::string& campos,
-                                         const std::string& clausula, std::string_view tabla);
+                                         const std::string& clausula, std::string_view tabla,
+                                         Pendiente& mientras);
 
     // A recordset its holder has let go of, kept for a later query's rows
     // when nobody else holds it.
@@ -45,7 +49,7 @@ private:
     // `fallo` (none when the statement was merely out of date).
     std::shared_ptr<RecordsetMySQL> sirve(const std::shared_ptr<EstadoConexion>& cn,
                                           const ConsultaParametrizada& consulta, std::string_view tabla,
-                                          Fallo& fallo);
+                                          Pendiente& mientras, Fallo& fallo);
     MYSQL_STMT* busca(std::string_view clave) noexcept;
     MYSQL_STMT* guarda(std::string clave, SentenciaPtr st);
     void olvida(std::string_view clave) noexcept;

@@ -1,5 +1,6 @@
 #include "mktv5/ConexionMySQL.h"
 
+#include "mktv5/Espera.h"
 #include "mktv5/Generacion.h"
 #include "mktv5/SeguridadConexion.h"
 #include "mktv5/Sesion.h"
@@ -54,6 +55,11 @@ MysqlPtr nuevoMysql() {
         mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &tcp) ||
         mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4"))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
+    // The caller's work may then run while the server answers. Without it
+    // everything runs one after the other, as before.
+    size_t pila = PilaDeEspera;
+    if (EsperaSolapable() && mysql_optionsv(m.get(), MYSQL_OPT_NONBLOCK, &pila))
+        Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
 
     return m;
 }
@@ -76,7 +82,7 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         ElevaFallo(f);
     }
     IniciaSesion(m.get());
-    return std::make_shared<EstadoConexion>(std::move(m));
+    return std::make_shared<EstadoConexion>(std::move(m), EsperaSolapable());
 }
 
 } // namespace mktv5

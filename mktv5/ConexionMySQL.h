@@ -19,7 +19,8 @@ namespace mktv5 {
 // outlives the session it inserts through.
 class EstadoConexion {
 public:
-    explicit EstadoConexion(MysqlPtr m) : mysql_(std::move(m)) {}
+    // `solapable`: opened with MYSQL_OPT_NONBLOCK, so that work may run while the server answers.
+    explicit EstadoConexion(MysqlPtr m, bool solapable = false) : mysql_(std::move(m)), solapable_(solapable) {}
     EstadoConexion(const EstadoConexion&) = delete;
     EstadoConexion& operator=(const EstadoConexion&) = delete;
     ~EstadoConexion() { Cierra(); }
@@ -27,6 +28,7 @@ public:
     bool Abierta() const noexcept { return mysql_ != nullptr; }
     // The session; a closed one raises.
     MYSQL* Mysql() const;
+    bool Solapable() const noexcept { return solapable_; }
     void Cierra() noexcept;
 
     // The columns of a table of the current database (looked up once).
@@ -36,6 +38,7 @@ public:
 
 private:
     MysqlPtr mysql_;  // first: closed after the statements
+    bool solapable_;
     // Found by a view of the name, without building a string.
     struct Hash : std::hash<std::string_view> {
         using is_transparent = void;
