@@ -55,11 +55,10 @@ MysqlPtr nuevoMysql() {
         mysql_optionsv(m.get(), MYSQL_OPT_PROTOCOL, &tcp) ||
         mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4"))
         Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
-    // The caller's work may then run while the server answers. Without it
-    // everything runs one after the other, as before.
+    // The caller's work may then run while the server answers. A connector
+    // that refuses runs everything one after the other, as before.
     size_t pila = PilaDeEspera;
-    if (EsperaSolapable() && mysql_optionsv(m.get(), MYSQL_OPT_NONBLOCK, &pila))
-        Eleva(plataforma::err::BaseDeDatos, "El controlador de MariaDB no acepta las opciones de conexión.");
+    if (EsperaSolapable()) mysql_optionsv(m.get(), MYSQL_OPT_NONBLOCK, &pila);
 
     return m;
 }
@@ -82,7 +81,9 @@ std::shared_ptr<EstadoConexion> Conecta(const DatosConexion& d) {
         ElevaFallo(f);
     }
     IniciaSesion(m.get());
-    return std::make_shared<EstadoConexion>(std::move(m), EsperaSolapable());
+    my_bool solapable = 0;
+    if (mysql_get_optionv(m.get(), MYSQL_OPT_NONBLOCK, &solapable)) solapable = 0;
+    return std::make_shared<EstadoConexion>(std::move(m), solapable != 0);
 }
 
 } // namespace mktv5
