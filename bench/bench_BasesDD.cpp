@@ -8,13 +8,13 @@
 #include <mysql.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ApoyoBench.h"
 #include "bench/Medianas.h"
 #include "components/BasesDD.h"
 #include "mktv5/Componentes.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-using Reloj = std::chrono::steady_clock;
 using mktv5::BasesDD;
 
 using Sentencia = mktv5::SentenciaPtr;
@@ -195,12 +194,7 @@ int ConsultaTexto(MYSQL* m, const std::string& sql) {
     return filas;
 }
 
-template <class F>
-double Micros(F&& f) {
-    auto t0 = Reloj::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Reloj::now() - t0).count();
-}
+using bench::Micros;
 
 
 void Informa(const char* que, const std::vector<double>& nuestro, const std::vector<double>& directo) {
@@ -234,13 +228,9 @@ int main(int argc, char** argv) try {
         }
     }
 
-    std::shared_ptr<plataforma::Objeto> obj(mktv5::NuevoBasesDD());
-    auto bdd = std::dynamic_pointer_cast<BasesDD>(obj);
-    prueba::ApuntaAlServidor(*bdd, base.Nombre());
     BasesDD::RefConexion cn;
-    bool exito = false, encontrado = false;
-    bdd->AbreConexion(cn, base.Nombre(), true, true, false, exito);
-    if (!exito) Falla("AbreConexion", bdd->UltimoFallo().Description().c_str());
+    auto bdd = bench::ConectaBasesDD(base.Nombre(), cn);
+    bool encontrado = false;
     // The plain calls go through BasesDD's own session: sessions differ from
     // one another by more than the component costs.
     MYSQL* directo = dynamic_cast<mktv5::ConexionMySQL&>(*cn).estado->Mysql();

@@ -9,42 +9,24 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/ApoyoBench.h"
 #include "bench/Medianas.h"
-#include "components/BasesDD.h"
+#include "bench/VentanaDeBench.h"
 #include "frmPrincipal.h"
-#include "mktv5/Componentes.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/BaseDePrueba.h"
-#include "tests/apoyo/BasesDDDePrueba.h"
 #include "tests/apoyo/FixturaVentas.h"
 
-namespace {
-
-using Reloj = std::chrono::steady_clock;
+using bench::Micros;
+using bench::VaciaCaches;
 using mktv5::BasesDD;
-
-// More than the last-level cache of a common processor.
-void VaciaCaches() {
-    static std::vector<char> otra(16 << 20);
-    for (size_t i = 0; i < otra.size(); i += 64) ++otra[i];
-}
-
-template <class F>
-double Micros(F&& f) {
-    const auto t0 = Reloj::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Reloj::now() - t0).count();
-}
-
-} // namespace
 
 int main(int argc, char** argv) try {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -61,26 +43,21 @@ int main(int argc, char** argv) try {
                  ",12.50,'venta de mostrador')";
     base.Ejecuta("INSERT INTO tickets VALUES " + filas);
 
-    std::shared_ptr<plataforma::Objeto> obj(mktv5::NuevoBasesDD());
-    auto bdd = std::dynamic_pointer_cast<BasesDD>(obj);
-    prueba::ApuntaAlServidor(*bdd, base.Nombre());
     BasesDD::RefConexion cn;
-    bool exito = false, encontrado = false;
-    bdd->AbreConexion(cn, base.Nombre(), true, true, false, exito);
-    if (!exito) {
-        std::fprintf(stderr, "bench_Espera: %s\n", bdd->UltimoFallo().Description().c_str());
-        return 1;
-    }
+    auto bdd = bench::ConectaBasesDD(base.Nombre(), cn);
+    bool encontrado = false;
 
     modComun::ObjLibMKRA = prueba::UtileriaReal();
     frmPrincipal ventana;
-    ventana.PreparaFechas();
-    ventana.Muestra();
-    for (int i = 0; i < 20; ++i) plataforma::DoEvents();
-    plataforma::Habilita(ventana, false);
-    ventana.Label1Visible(true);
+    bench::ComoLaDejaLaCopia(ventana);
     std::string leyenda;
     int n = 0;
+    // The next ticket's caption, as the copy builds it.
+    const auto siguiente = [&] {
+        ++n;
+        leyenda = "Ticket " + std::to_string(100000 + n) + "\rFecha: 05/mar/2010\r" + std::to_string(n) + " de " +
+                  std::to_string(2 * (vueltas + calentamiento));
+    };
     const std::function<void()> pasada = [&] {
         ventana.Label1Caption(leyenda);
         ventana.DoEvents();
@@ -93,9 +70,7 @@ int main(int argc, char** argv) try {
         double t[2] = {};
         for (int k = 0; k < 2; ++k) {
             const bool solapa = (i + k) % 2 == 1;  // each side first in turn
-            ++n;
-            leyenda = "Ticket " + std::to_string(100000 + n) + "\rFecha: 05/mar/2010\r" + std::to_string(n) + " de " +
-                      std::to_string(2 * (vueltas + calentamiento));
+            siguiente();
             VaciaCaches();
             t[solapa] = Micros([&] {
                 if (solapa) {
@@ -117,9 +92,7 @@ int main(int argc, char** argv) try {
     // The pass alone, the same way, for the share of it hidden.
     std::vector<double> solo;
     for (int i = 0; i < vueltas; ++i) {
-        ++n;
-        leyenda = "Ticket " + std::to_string(100000 + n) + "\rFecha: 05/mar/2010\r" + std::to_string(n) + " de " +
-                  std::to_string(2 * (vueltas + calentamiento));
+        siguiente();
         VaciaCaches();
         solo.push_back(Micros(pasada));
     }

@@ -24,22 +24,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "bench/ApoyoBench.h"
+#include "bench/VentanaDeBench.h"
 #include "frmPrincipal.h"
 #include "platform/gui/Interfaz.h"
 #include "startup/modComun.h"
 #include "tests/apoyo/FixturaVentas.h"
 
-namespace {
-// More than the last-level cache of a common processor.
-constexpr size_t BytesQueVacian = 16 << 20;
-
-void VaciaCaches() {
-    static std::vector<char> otra(BytesQueVacian);
-    for (size_t i = 0; i < otra.size(); i += 64) ++otra[i];
-}
-} // namespace
+using bench::VaciaCaches;
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -57,11 +50,7 @@ int main(int argc, char** argv) {
 
     modComun::ObjLibMKRA = prueba::UtileriaReal();
     frmPrincipal ventana;
-    ventana.PreparaFechas();
-    ventana.Muestra();
-    for (int i = 0; i < 20; ++i) plataforma::DoEvents();
-    plataforma::Habilita(ventana, false);
-    ventana.Label1Visible(true);
+    bench::ComoLaDejaLaCopia(ventana);
     const int total = 10000;
     auto pasa = [&](int i) {
         ventana.Label1Caption("Ticket " + std::to_string(100000 + i) + "\rFecha: 05/mar/2010\r" +
